@@ -1,0 +1,24 @@
+# Every dependency is a Debian package; ./redoubt installs the missing ones.
+find_package(nlohmann_json 3.10 REQUIRED)   # nlohmann-json3-dev
+find_package(CLI11 REQUIRED)                # libcli11-dev
+find_package(Bullet REQUIRED)               # libbullet-dev
+find_package(PkgConfig REQUIRED)            # pkgconf
+
+# Recast/Detour ships no CMake package on Debian; find it by its headers and libraries.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)   # librecast-dev
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+add_library(recastnavigation INTERFACE)
+target_include_directories(recastnavigation SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(recastnavigation INTERFACE ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
+
+add_library(bullet INTERFACE)
+target_include_directories(bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(bullet INTERFACE ${BULLET_LIBRARIES})
+
+if(REDOUBT_TESTS)
+  find_package(GTest REQUIRED)              # libgtest-dev, libgmock-dev
+endif()
+if(REDOUBT_BENCH)
+  find_package(benchmark REQUIRED)          # libbenchmark-dev
+endif()

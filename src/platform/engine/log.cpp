@@ -1,1 +1,77 @@
 #include "platform/engine/log.h"
+
+#include "platform/engine/trace.h"
+
+namespace redoubt {
+namespace {
+bool gLogEnabled = true;
+LogSink gConsole;
+LogCapture* gCapture = nullptr;
+int gWarnings = 0;
+int gErrors = 0;
+}  // namespace
+
+const char* LogLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "info";
+}
+
+void WriteLogLine(LogLevel level, std::string_view text, bool suppressed) {
+  if (!suppressed) {
+    if (level == LogLevel::Warning) ++gWarnings;
+    if (level == LogLevel::Error) ++gErrors;
+  }
+  VariantRecord rec{{"level", LogLevelName(level)}, {"text", text}};
+  if (suppressed) rec.emplace_back("suppressed", true);
+  Trace::Write("log", std::move(rec));
+  if (suppressed) return;
+  for (LogCapture* c = gCapture; c; c = c->previous_) c->lines_.push_back({level, std::string(text)});
+  if (gConsole) gConsole(level, text, suppressed);
+}
+
+namespace Debug {
+void Log(std::string_view text) { WriteLogLine(LogLevel::Info, text, !gLogEnabled); }
+void LogWarning(std::string_view text) { WriteLogLine(LogLevel::Warning, text, !gLogEnabled); }
+void LogError(std::string_view text) { WriteLogLine(LogLevel::Error, text, !gLogEnabled); }
+void SetLogEnabled(bool enabled) { gLogEnabled = enabled; }
+bool IsLogEnabled() { return gLogEnabled; }
+}  // namespace Debug
+
+namespace EngineLog {
+void Info(std::string_view text) { WriteLogLine(LogLevel::Info, text, false); }
+void Warning(std::string_view text) { WriteLogLine(LogLevel::Warning, text, false); }
+void Error(std::string_view text) { WriteLogLine(LogLevel::Error, text, false); }
+}  // namespace EngineLog
+
+namespace LogSinks {
+LogSink SetConsole(LogSink sink) {
+  std::swap(gConsole, sink);
+  return sink;
+}
+int WarningCount() { return gWarnings; }
+int ErrorCount() { return gErrors; }
+void ResetCounts() { gWarnings = gErrors = 0; }
+}  // namespace LogSinks
+
+LogCapture::LogCapture() : previous_(gCapture) { gCapture = this; }
+LogCapture::~LogCapture() {
+  // Captures end in reverse order of creation.
+  gCapture = previous_;
+}
+
+bool LogCapture::Contains(std::string_view fragment, LogLevel level) const {
+  for (auto& l : lines_)
+    if (l.level == level && l.text.find(fragment) != std::string::npos) return true;
+  return false;
+}
+bool LogCapture::Contains(std::string_view fragment) const {
+  for (auto& l : lines_)
+    if (l.text.find(fragment) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace redoubt

@@ -1,0 +1,46 @@
+#include "platform/engine/content.h"
+
+#include <cstdlib>
+
+#ifndef REDOUBT_DEFAULT_CONTENT_DIR
+#define REDOUBT_DEFAULT_CONTENT_DIR "content"
+#endif
+
+namespace redoubt {
+namespace {
+std::string& root() {
+  static std::string r = [] {
+    const char* env = std::getenv("REDOUBT_CONTENT");
+    return std::string(env && *env ? env : REDOUBT_DEFAULT_CONTENT_DIR);
+  }();
+  return r;
+}
+std::string& dataPath() {
+  static std::string p = Application::DefaultDataPath();
+  return p;
+}
+}  // namespace
+
+namespace Content {
+const std::string& Root() { return root(); }
+void SetRoot(std::string path) { root() = std::move(path); }
+std::string Path(std::string_view relative) { return root() + "/" + std::string(relative); }
+bool IsPlainName(std::string_view name) {
+  if (name.empty() || name.front() == '.') return false;
+  for (char c : name)
+    if (c == '/' || c == '\\' || c == '\0') return false;
+  return true;
+}
+}  // namespace Content
+
+namespace Application {
+const std::string& persistentDataPath() { return dataPath(); }
+void SetPersistentDataPath(std::string path) { dataPath() = std::move(path); }
+std::string DefaultDataPath() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/redoubt";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/redoubt";
+  return ".redoubt-data";
+}
+}  // namespace Application
+
+}  // namespace redoubt

@@ -1,0 +1,24 @@
+#pragma once
+// Where the game's files are: the content folder (scenes, templates, assets, services) and the
+// data folder (preferences, analytics log) of this installation.
+
+#include <string>
+#include <string_view>
+
+namespace redoubt::Content {
+/// The content folder; defaults to $REDOUBT_CONTENT, else the source tree's content/.
+const std::string& Root();
+void SetRoot(std::string path);
+/// Root() + "/" + relative.
+std::string Path(std::string_view relative);
+/// True when `name` is safe as one file-name part: not empty, no '/', '\\' or NUL, not starting with '.'.
+bool IsPlainName(std::string_view name);
+}  // namespace redoubt::Content
+
+namespace redoubt::Application {
+/// The data folder of this installation (created on first write).
+const std::string& persistentDataPath();
+void SetPersistentDataPath(std::string path);
+/// $XDG_DATA_HOME/redoubt, else ~/.local/share/redoubt.
+std::string DefaultDataPath();
+}  // namespace redoubt::Application

@@ -1,0 +1,72 @@
+#include "platform/engine/object.h"
+
+#include <vector>
+
+#include "platform/engine/world.h"
+
+namespace redoubt {
+namespace {
+struct Slot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+struct Table {
+  std::vector<Slot> slots{1};  // index 0 is "none"
+  std::vector<uint32_t> freeList;
+  size_t live = 0;
+};
+Table& table() {
+  static Table t;
+  return t;
+}
+const std::string kEmpty;
+}  // namespace
+
+namespace ObjectTable {
+Object* Lookup(ObjectId id) {
+  Table& t = table();
+  if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
+  const Slot& s = t.slots[id.index];
+  return s.generation == id.generation ? s.object : nullptr;
+}
+size_t LiveCount() { return table().live; }
+}  // namespace ObjectTable
+
+Object::Object() {
+  Table& t = table();
+  uint32_t index;
+  if (!t.freeList.empty()) {
+    index = t.freeList.back();
+    t.freeList.pop_back();
+  } else {
+    index = static_cast<uint32_t>(t.slots.size());
+    t.slots.emplace_back();
+  }
+  t.slots[index].object = this;
+  id_ = {index, t.slots[index].generation};
+  ++t.live;
+}
+
+Object::~Object() {
+  Table& t = table();
+  Slot& s = t.slots[id_.index];
+  s.object = nullptr;
+  // A new generation makes every outstanding reference to this slot read as none.
+  ++s.generation;
+  t.freeList.push_back(id_.index);
+  --t.live;
+}
+
+const std::string& Object::name() const { return kEmpty; }
+
+void Object::Destroy(Object* object, float delaySeconds) {
+  if (!object) return;
+  World::ScheduleDestroy(object, delaySeconds);
+}
+
+void Object::DestroyImmediate(Object* object) {
+  if (!object) return;
+  World::DestroyNow(object);
+}
+
+}  // namespace redoubt

@@ -1,0 +1,423 @@
+#include "platform/engine/reflect.h"
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/engine/log.h"
+
+namespace redoubt {
+namespace {
+struct Registry {
+  std::map<std::string, TypeInfo*, std::less<>> byName;
+  std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> byType;
+  std::unordered_map<std::type_index, std::unique_ptr<EnumInfo>> enums;
+};
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+}  // namespace
+
+// FieldContext ---------------------------------------------------------------------------------------
+
+void FieldContext::Error(std::string_view message) const {
+  std::string text = file.empty() ? "" : file + ": ";
+  if (!place.empty()) text += place + ": ";
+  text += message;
+  if (errors)
+    errors->push_back(std::move(text));
+  else
+    EngineLog::Error(text);
+}
+
+FieldContext FieldContext::Member(std::string_view name) const {
+  FieldContext c = *this;
+  c.place = place.empty() ? std::string(name) : place + "." + std::string(name);
+  return c;
+}
+
+FieldContext FieldContext::Index(size_t i) const {
+  FieldContext c = *this;
+  c.place = place + "[" + std::to_string(i) + "]";
+  return c;
+}
+
+// TypeInfo ---------------------------------------------------------------------------------------------
+
+const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (auto& f : t->fields)
+      if (f.name == fieldName) return &f;
+  return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view methodName, bool withArgument) const {
+  const MethodInfo* fallback = nullptr;
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (auto& m : t->methods) {
+      if (m.name != methodName) continue;
+      if ((m.arity == 1) == withArgument) return &m;
+      if (!fallback) fallback = &m;
+    }
+  return fallback;
+}
+
+bool TypeInfo::HasMethod(std::string_view methodName) const { return FindMethod(methodName, false) != nullptr; }
+
+bool TypeInfo::IsA(const TypeInfo* other) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    if (t == other) return true;
+  return false;
+}
+
+void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& fn) const {
+  if (base) base->ForEachField(fn);
+  for (auto& f : fields) fn(f);
+}
+
+namespace TypeRegistry {
+const TypeInfo* Find(std::string_view name) {
+  auto& r = registry();
+  auto it = r.byName.find(name);
+  return it == r.byName.end() ? nullptr : it->second;
+}
+const TypeInfo* Find(std::type_index type) {
+  auto& r = registry();
+  auto it = r.byType.find(type);
+  return it == r.byType.end() ? nullptr : it->second.get();
+}
+TypeInfo& Entry(std::type_index type, std::string_view name) {
+  auto& r = registry();
+  auto& slot = r.byType[type];
+  if (!slot) {
+    slot = std::make_unique<TypeInfo>();
+    slot->cpp = type;
+  }
+  if (slot->name != name) {
+    if (!slot->name.empty()) r.byName.erase(slot->name);
+    slot->name = std::string(name);
+    r.byName[slot->name] = slot.get();
+  }
+  return *slot;
+}
+void ForEach(const std::function<void(const TypeInfo&)>& fn) {
+  for (auto& [name, t] : registry().byName) fn(*t);
+}
+}  // namespace TypeRegistry
+
+namespace detail {
+const TypeInfo& AdHocComponentType(std::type_index type, uint32_t hookMask, std::function<std::unique_ptr<Component>()> create,
+                                   void* (*self)(Object*)) {
+  auto& r = registry();
+  auto& slot = r.byType[type];
+  if (!slot) {
+    // Not in the by-name table: unregistered types cannot be named in scenes.
+    slot = std::make_unique<TypeInfo>();
+    slot->cpp = type;
+    slot->name = type.name();
+    slot->isComponent = true;
+    slot->hookMask = hookMask;
+    slot->create = std::move(create);
+    slot->self = self;
+  }
+  return *slot;
+}
+}  // namespace detail
+
+// Enums --------------------------------------------------------------------------------------------------
+
+const std::string* EnumInfo::NameOf(int64_t v) const {
+  for (auto& [n, value] : values)
+    if (value == v) return &n;
+  return nullptr;
+}
+const int64_t* EnumInfo::ValueOf(std::string_view n) const {
+  for (auto& [name, value] : values)
+    if (name == n) return &value;
+  return nullptr;
+}
+namespace EnumRegistry {
+EnumInfo& Entry(std::type_index type, std::string_view name) {
+  auto& slot = registry().enums[type];
+  if (!slot) slot = std::make_unique<EnumInfo>();
+  slot->name = std::string(name);
+  return *slot;
+}
+const EnumInfo* Find(std::type_index type) {
+  auto& e = registry().enums;
+  auto it = e.find(type);
+  return it == e.end() ? nullptr : it->second.get();
+}
+}  // namespace EnumRegistry
+
+// Codecs -------------------------------------------------------------------------------------------------
+
+namespace detail {
+bool ReadNumber(const Variant& v, double& out, const FieldContext& ctx, const char* expected) {
+  if (!v.isNumber()) {
+    ctx.Error(std::string("expects ") + expected + ", got " + Variant::TypeName(v.type()));
+    return false;
+  }
+  out = v.toDouble();
+  return true;
+}
+
+bool ReadVector(const Variant& v, float* out, int n, const FieldContext& ctx, const char* expected) {
+  static const char* kNames[] = {"x", "y", "z", "w"};
+  if (n == 2)
+    if (auto p = v.as<Vector2>()) {
+      out[0] = p->x, out[1] = p->y;
+      return true;
+    }
+  if (n == 3)
+    if (auto p = v.as<Vector3>()) {
+      out[0] = p->x, out[1] = p->y, out[2] = p->z;
+      return true;
+    }
+  float tmp[4] = {};
+  if (auto list = v.as<VariantList>()) {
+    if (static_cast<int>(list->size()) != n) {
+      ctx.Error(std::string("expects ") + expected + " of " + std::to_string(n) + " numbers, got " +
+                std::to_string(list->size()));
+      return false;
+    }
+    for (int i = 0; i < n; ++i) {
+      if (!(*list)[i].isNumber()) {
+        ctx.Index(i).Error(std::string("expects a number, got ") + Variant::TypeName((*list)[i].type()));
+        return false;
+      }
+      tmp[i] = static_cast<float>((*list)[i].toDouble());
+    }
+  } else if (v.as<VariantRecord>()) {
+    for (int i = 0; i < n; ++i) {
+      const Variant* c = v.find(kNames[i]);
+      if (c && !c->isNumber()) {
+        ctx.Member(kNames[i]).Error(std::string("expects a number, got ") + Variant::TypeName(c->type()));
+        return false;
+      }
+      tmp[i] = c ? static_cast<float>(c->toDouble()) : 0.0f;
+    }
+  } else {
+    ctx.Error(std::string("expects ") + expected + ", got " + Variant::TypeName(v.type()));
+    return false;
+  }
+  for (int i = 0; i < n; ++i) out[i] = tmp[i];
+  return true;
+}
+
+Object* ReadObject(const Variant& v, const FieldContext& ctx, bool& ok) {
+  ok = true;
+  if (v.isNull()) return nullptr;
+  if (auto r = v.as<ObjectRefValue>()) return ObjectTable::Lookup(r->id);
+  ok = false;
+  ctx.Error(std::string("expects a reference ({\"ref\": ID}, {\"template\": NAME} or null), got ") +
+            Variant::TypeName(v.type()));
+  return nullptr;
+}
+
+bool ReadRecordFields(const TypeInfo& type, void* owner, const Variant& v, const FieldContext& ctx) {
+  auto rec = v.as<VariantRecord>();
+  if (!rec) {
+    ctx.Error("expects a record of " + type.name + ", got " + std::string(Variant::TypeName(v.type())));
+    return false;
+  }
+  bool ok = true;
+  for (auto& [name, value] : *rec) {
+    const FieldInfo* f = type.FindField(name);
+    if (!f) {
+      ctx.Member(name).Error("unknown field of " + type.name);
+      ok = false;
+      continue;
+    }
+    ok = f->read(owner, value, ctx.Member(name)) && ok;
+  }
+  return ok;
+}
+
+Variant WriteRecordFields(const TypeInfo& type, const void* owner) {
+  VariantRecord rec;
+  type.ForEachField([&](const FieldInfo& f) { rec.emplace_back(f.name, f.write(owner)); });
+  return rec;
+}
+
+void UnregisteredRecord(const char* cppName) {
+  EngineLog::Error(std::string("a field's record type is not registered: ") + cppName);
+  std::abort();
+}
+
+std::string ArgumentError(const Variant& v, const char* expected) {
+  return std::string("expects ") + expected + ", got " + Variant::TypeName(v.type());
+}
+}  // namespace detail
+
+bool Codec<bool>::Read(const Variant& v, bool& out, const FieldContext& ctx) {
+  if (auto b = v.as<bool>()) {
+    out = *b;
+    return true;
+  }
+  if (auto i = v.as<int64_t>(); i && (*i == 0 || *i == 1)) {
+    out = *i == 1;
+    return true;
+  }
+  ctx.Error(std::string("expects true or false, got ") + Variant::TypeName(v.type()));
+  return false;
+}
+
+bool Codec<std::string>::Read(const Variant& v, std::string& out, const FieldContext& ctx) {
+  if (auto s = v.as<std::string>()) {
+    out = *s;
+    return true;
+  }
+  if (v.isNull()) {
+    out.clear();
+    return true;
+  }
+  ctx.Error(std::string("expects a text, got ") + Variant::TypeName(v.type()));
+  return false;
+}
+
+bool Codec<Color>::Read(const Variant& v, Color& out, const FieldContext& ctx) {
+  if (auto c = v.as<Color>()) {
+    out = *c;
+    return true;
+  }
+  if (auto list = v.as<VariantList>(); list && list->size() == 3) {
+    float rgb[3];
+    if (!detail::ReadVector(v, rgb, 3, ctx, "a colour")) return false;
+    out = {rgb[0], rgb[1], rgb[2], 1.0f};
+    return true;
+  }
+  float rgba[4];
+  if (v.as<VariantRecord>()) {
+    const Variant* r = v.find("r");
+    const Variant* g = v.find("g");
+    const Variant* b = v.find("b");
+    const Variant* a = v.find("a");
+    out = {r ? float(r->toDouble()) : 0.0f, g ? float(g->toDouble()) : 0.0f, b ? float(b->toDouble()) : 0.0f,
+           a ? float(a->toDouble()) : 1.0f};
+    return true;
+  }
+  if (!detail::ReadVector(v, rgba, 4, ctx, "a colour [r, g, b, a]")) return false;
+  out = {rgba[0], rgba[1], rgba[2], rgba[3]};
+  return true;
+}
+
+bool Codec<Quaternion>::Read(const Variant& v, Quaternion& out, const FieldContext& ctx) {
+  if (auto q = v.as<Quaternion>()) {
+    out = *q;
+    return true;
+  }
+  if (auto e = v.as<Vector3>()) {
+    out = Quaternion::Euler(*e);
+    return true;
+  }
+  if (auto list = v.as<VariantList>(); list && list->size() == 4) {
+    float q[4];
+    if (!detail::ReadVector(v, q, 4, ctx, "a rotation")) return false;
+    out = Quaternion{q[0], q[1], q[2], q[3]}.normalized();
+    return true;
+  }
+  float e[3];
+  if (!detail::ReadVector(v, e, 3, ctx, "a rotation (Euler degrees [x, y, z])")) return false;
+  out = Quaternion::Euler(e[0], e[1], e[2]);
+  return true;
+}
+
+bool Codec<SceneEvent>::Read(const Variant& v, SceneEvent& out, const FieldContext& ctx) {
+  auto list = v.as<VariantList>();
+  if (!list) {
+    ctx.Error(std::string("expects a list of calls, got ") + Variant::TypeName(v.type()));
+    return false;
+  }
+  std::vector<PersistentCall> calls;
+  bool ok = true;
+  for (size_t i = 0; i < list->size(); ++i) {
+    const Variant& c = (*list)[i];
+    FieldContext at = ctx.Index(i);
+    if (!c.as<VariantRecord>()) {
+      at.Error("expects a call {\"target\", \"component\", \"method\", \"arg\"}");
+      ok = false;
+      continue;
+    }
+    PersistentCall call;
+    for (auto& [key, value] : *c.as<VariantRecord>()) {
+      if (key == "target") {
+        bool refOk = true;
+        Object* o = detail::ReadObject(value, at.Member(key), refOk);
+        ok = ok && refOk;
+        call.target = Ref<Object>(o);
+      } else if (key == "component") {
+        ok = Codec<std::string>::Read(value, call.component, at.Member(key)) && ok;
+      } else if (key == "method") {
+        ok = Codec<std::string>::Read(value, call.method, at.Member(key)) && ok;
+      } else if (key == "arg") {
+        call.argument = value;
+      } else {
+        at.Member(key).Error("unknown key of a call");
+        ok = false;
+      }
+    }
+    if (call.method.empty()) {
+      at.Error("a call needs a \"method\"");
+      ok = false;
+      continue;
+    }
+    calls.push_back(std::move(call));
+  }
+  out.calls = std::move(calls);
+  return ok;
+}
+
+Variant Codec<SceneEvent>::Write(const SceneEvent& e) {
+  VariantList list;
+  for (auto& c : e.calls) {
+    VariantRecord rec{{"target", ObjectRefValue{c.target ? c.target->id() : ObjectId{}}},
+                      {"component", c.component},
+                      {"method", c.method}};
+    if (!c.argument.isNull()) rec.emplace_back("arg", c.argument);
+    list.push_back(std::move(rec));
+  }
+  return list;
+}
+
+// By-name access -------------------------------------------------------------------------------------------
+
+Variant ReadField(const Component* component, std::string_view field, std::string* error) {
+  const TypeInfo* type = component ? component->typeInfo() : nullptr;
+  const FieldInfo* f = type ? type->FindField(field) : nullptr;
+  if (!f) {
+    if (error) *error = "unknown field \"" + std::string(field) + "\" of " + (type ? type->name : std::string("none"));
+    return {};
+  }
+  return f->write(type->self(const_cast<Component*>(component)));
+}
+
+bool WriteField(Component* component, std::string_view field, const Variant& value, std::string* error) {
+  const TypeInfo* type = component ? component->typeInfo() : nullptr;
+  const FieldInfo* f = type ? type->FindField(field) : nullptr;
+  if (!f) {
+    if (error) *error = "unknown field \"" + std::string(field) + "\" of " + (type ? type->name : std::string("none"));
+    return false;
+  }
+  std::vector<std::string> errors;
+  FieldContext ctx;
+  ctx.place = std::string(field);
+  ctx.errors = &errors;
+  if (f->read(type->self(component), value, ctx)) return true;
+  if (error) *error = errors.empty() ? "the value does not fit" : errors.front();
+  return false;
+}
+
+bool CallMethod(Component* component, std::string_view method, const Variant& argument, Variant* result,
+                std::string* error) {
+  const TypeInfo* type = component ? component->typeInfo() : nullptr;
+  const MethodInfo* m = type ? type->FindMethod(method, !argument.isNull()) : nullptr;
+  if (!m) {
+    if (error) *error = "unknown method \"" + std::string(method) + "\" of " + (type ? type->name : std::string("none"));
+    return false;
+  }
+  return m->call(type->self(component), argument, result, error);
+}
+
+}  // namespace redoubt

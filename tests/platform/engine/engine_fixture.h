@@ -1,0 +1,50 @@
+#pragma once
+// A clean engine per test, with its own content folder and data folder under a temporary directory.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/engine.h"
+
+namespace redoubt::testing {
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    World::Reset();
+    root_ = std::filesystem::temp_directory_path() /
+            ("redoubt-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "content/scenes");
+    std::filesystem::create_directories(root_ / "content/templates");
+    std::filesystem::create_directories(root_ / "data");
+    Content::SetRoot((root_ / "content").string());
+    Application::SetPersistentDataPath((root_ / "data").string());
+    PlayerPrefs::Load((root_ / "data").string());
+  }
+  void TearDown() override {
+    World::Reset();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+
+  /// Writes a file under the test's content folder.
+  void WriteContent(const std::string& relative, const std::string& text) {
+    std::ofstream(root_ / "content" / relative, std::ios::binary) << text;
+  }
+  std::string DataPath() const { return (root_ / "data").string(); }
+
+  /// Runs n frames of `dt` real seconds.
+  static void Frames(int n, float dt = 1.0f / 60.0f) {
+    for (int i = 0; i < n; ++i) World::Frame(dt);
+  }
+
+  std::filesystem::path root_;
+  static inline int counter_ = 0;
+};
+
+}  // namespace redoubt::testing

@@ -167,6 +167,10 @@ void Core::Complete(Record& r) {
 void Core::Restart(Record& r) {
   if (!r.alive) return;
   Scope scope(*this);
+  if (r.link && !r.link()) {  // a kept, completed tween may have outlived its target
+    Kill(r, true);
+    return;
+  }
   Rewind(r);
   r.elapsed = 0.0;
   r.playing = true;

@@ -73,6 +73,22 @@ TEST_F(PopSequence, CompleteJumpsToTheEnd) {
   EXPECT_FALSE(seq.IsActive());
 }
 
+TEST_F(PopSequence, RestartPutsEveryMemberBackAndPlaysAgain) {
+  SequenceHandle seq = Build();
+  seq.SetAutoKill(false);
+  Step(1.0f);
+  ASSERT_TRUE(seq.IsComplete());
+  seq.Restart();
+  EXPECT_EQ(scaleValue, 0.0f);
+  EXPECT_EQ(alpha, 1.0f);
+  Run(4, 0.05f);
+  EXPECT_FLOAT_EQ(scaleValue, 1.2f);
+  Step(0.8f);
+  EXPECT_EQ(scaleValue, 2.0f);
+  EXPECT_EQ(alpha, 0.0f);
+  EXPECT_EQ(completions, 2);
+}
+
 class Timeline : public TweenFixture {
  protected:
   // Records each call with the sequence time at which it fired.

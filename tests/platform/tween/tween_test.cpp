@@ -273,6 +273,20 @@ TEST_F(ValueTween, PausePlayAndRestart) {
   EXPECT_FALSE(h.IsActive());
 }
 
+TEST_F(ValueTween, RestartOfAKeptTweenWhoseTargetIsGoneDoesNotTouchIt) {
+  bool alive = true;
+  int writes = 0;
+  TweenHandle h = engine.To([&] { return value; }, [&](float v) { value = v, ++writes; }, 1.0f, 0.5f)
+                      .SetAutoKill(false)
+                      .SetLink([&] { return alive; });
+  Step(0.5f);
+  ASSERT_TRUE(h.IsComplete());
+  alive = false;
+  h.Restart();
+  EXPECT_EQ(writes, 1);
+  EXPECT_FALSE(h.IsActive());
+}
+
 TEST_F(ValueTween, KillAndCompleteByIdAndByTarget) {
   int gate = 0, door = 0;
   float a = 0, b = 0, c = 0, d = 0;

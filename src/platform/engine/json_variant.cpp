@@ -112,6 +112,12 @@ bool ParseJson(const std::string& text, const std::string& file, Json& out, std:
     std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
     error = file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + reason;
     return false;
+  } catch (const Json::exception& e) {
+    // Not a syntax error but a value the reader cannot hold (a number out of range, say).
+    std::string what = e.what();
+    auto bracket = what.find("] ");
+    error = file + ": " + (bracket == std::string::npos ? what : what.substr(bracket + 2));
+    return false;
   }
 }
 

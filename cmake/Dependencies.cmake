@@ -22,3 +22,10 @@ endif()
 if(REDOUBT_BENCH)
   find_package(benchmark REQUIRED)          # libbenchmark-dev
 endif()
+
+# Types register themselves by name from static objects next to each class. A static library's
+# object file that nothing references would be dropped by the linker, and its types with it, so every
+# library of ours is linked whole into the programs that use it.
+function(redoubt_keep_registrations lib)
+  target_link_options(${lib} INTERFACE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+endfunction()

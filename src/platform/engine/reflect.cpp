@@ -241,9 +241,8 @@ Variant WriteRecordFields(const TypeInfo& type, const void* owner) {
   return rec;
 }
 
-void UnregisteredRecord(const char* cppName) {
-  EngineLog::Error(std::string("a field's record type is not registered: ") + cppName);
-  std::abort();
+std::string UnregisteredRecord(const char* cppName) {
+  return std::string("the record type ") + cppName + " is not registered with Reflect";
 }
 
 std::string ArgumentError(const Variant& v, const char* expected) {

@@ -136,7 +136,8 @@ bool ReadVector(const Variant& v, float* out, int n, const FieldContext& ctx, co
 Object* ReadObject(const Variant& v, const FieldContext& ctx, bool& ok);
 bool ReadRecordFields(const TypeInfo& type, void* owner, const Variant& v, const FieldContext& ctx);
 Variant WriteRecordFields(const TypeInfo& type, const void* owner);
-[[noreturn]] void UnregisteredRecord(const char* cppName);
+/// Text of the error for a field or argument whose record type was never registered.
+std::string UnregisteredRecord(const char* cppName);
 template <class U>
 U* ObjectAs(Object* o);
 }  // namespace detail
@@ -147,12 +148,15 @@ struct Codec {
   static_assert(std::is_class_v<R> && !std::is_base_of_v<Object, R>, "no codec for this field type");
   static bool Read(const Variant& v, R& out, const FieldContext& ctx) {
     const TypeInfo* t = TypeOf<R>();
-    if (!t) detail::UnregisteredRecord(typeid(R).name());
+    if (!t) {
+      ctx.Error(detail::UnregisteredRecord(typeid(R).name()));
+      return false;
+    }
     return detail::ReadRecordFields(*t, &out, v, ctx);
   }
   static Variant Write(const R& value) {
     const TypeInfo* t = TypeOf<R>();
-    if (!t) detail::UnregisteredRecord(typeid(R).name());
+    if (!t) return detail::UnregisteredRecord(typeid(R).name());
     return detail::WriteRecordFields(*t, &value);
   }
 };
@@ -166,6 +170,19 @@ template <>
 struct Codec<std::string> {
   static bool Read(const Variant& v, std::string& out, const FieldContext& ctx);
   static Variant Write(const std::string& v) { return v; }
+};
+/// Only for method arguments: the view refers to the text of the argument during the call.
+template <>
+struct Codec<std::string_view> {
+  static bool Read(const Variant& v, std::string_view& out, const FieldContext& ctx) {
+    if (auto s = v.as<std::string>()) {
+      out = *s;
+      return true;
+    }
+    ctx.Error(std::string("expects a text, got ") + Variant::TypeName(v.type()));
+    return false;
+  }
+  static Variant Write(std::string_view v) { return v; }
 };
 template <class N>
 struct Codec<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v<N, bool>>> {

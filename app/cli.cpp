@@ -1,0 +1,80 @@
+#include "app/cli.h"
+
+#include <CLI/CLI.hpp>
+#include <ostream>
+
+#include "app/play.h"
+#include "app/scenario_run.h"
+#include "platform/engine/content.h"
+
+namespace redoubt::app {
+
+namespace {
+// The conversion to an unsigned seed accepts "-1" and wraps it; a seed is a whole number >= 0.
+std::string NoMinus(const std::string& text) {
+  return text.find('-') == std::string::npos ? std::string() : "expects a whole number >= 0, got " + text;
+}
+}  // namespace
+
+int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  CLI::App app{"Redoubt, a third-person cover shooter, run headless: deterministic, fast and scriptable.", "redoubt"};
+  app.require_subcommand(1);
+
+  const std::string dataHelp = "Data folder for preferences and stored state, created when missing (default: "
+                               "$XDG_DATA_HOME/redoubt, else ~/.local/share/redoubt; here " +
+                               Application::DefaultDataPath() + ")";
+  const std::string contentHelp = "Content folder with scenes/ and templates/ (default: $REDOUBT_CONTENT, else " +
+                                  Content::Root() + ")";
+
+  PlayOptions play;
+  CLI::App* playCommand =
+      app.add_subcommand("play", "Start from the first scene of the build list, as the app does on a phone, and run "
+                                 "headless until the time is up or the game quits; print a log and a summary");
+  playCommand->add_option("--data", play.runner.dataDir, dataHelp)->type_name("DIR");
+  playCommand->add_option("--content", play.runner.contentDir, contentHelp)->type_name("DIR");
+  playCommand->add_option("--seed", play.runner.seed, "Seed of the random generator; the same seed repeats a run")
+      ->type_name("N")
+      ->check(NoMinus)
+      ->capture_default_str();
+  playCommand->add_option("--seconds", play.seconds, "Real (unscaled) seconds to run; a paused game still ends")
+      ->type_name("S")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  playCommand->add_option("--fps", play.runner.fps, "Headless frames per second; each frame lasts 1/F real seconds")
+      ->type_name("F")
+      ->check(CLI::Range(1, 1000))
+      ->capture_default_str();
+  playCommand->add_option("--trace", play.runner.tracePath, "Write the trace (JSON lines) to FILE")->type_name("FILE");
+  playCommand->add_flag("-v,--verbose", play.runner.verbose, "Print info lines of the log too");
+
+  std::string scenarioPath;
+  RunOptions run;
+  CLI::App* runCommand = app.add_subcommand(
+      "run", "Run a scenario: a scene, preset preferences, a duration and timed calls, reads and sets by name "
+             "(see docs/scenarios.md)");
+  runCommand->add_option("scenario", scenarioPath, "The scenario file")->type_name("SCENARIO.json")->required();
+  runCommand
+      ->add_option("--data", run.dataDir,
+                   "Data folder for preferences, created when missing (default: a fresh temporary folder, removed "
+                   "at the end, so that a scenario never touches the player's own data)")
+      ->type_name("DIR");
+  runCommand->add_option("--content", run.contentDir, contentHelp)->type_name("DIR");
+  runCommand->add_option("--trace", run.tracePath, "Write the trace (JSON lines) to FILE")->type_name("FILE");
+  runCommand->add_flag("-v,--verbose", run.verbose, "Print info lines of the log too");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    // `redoubt --help` shows every command with its options; `redoubt COMMAND --help` just that one.
+    out << (app.get_subcommands().empty() ? app.help("", CLI::AppFormatMode::All) : app.help());
+    return 0;
+  } catch (const CLI::Error& e) {
+    // Help exits 0 through here too; every other parse failure is a usage error.
+    return app.exit(e, out, err) == 0 ? 0 : 2;
+  }
+
+  if (playCommand->parsed()) return Play(play, out, err);
+  return RunScenarioFile(scenarioPath, run, out, err);
+}
+
+}  // namespace redoubt::app

@@ -1,0 +1,17 @@
+#pragma once
+// The command line of the `redoubt` executable:
+//   redoubt play [--data DIR] [--content DIR] [--seed N] [--seconds S] [--fps F] [--trace FILE] [--verbose]
+//   redoubt run SCENARIO.json [--data DIR] [--content DIR] [--trace FILE] [--verbose]
+// `redoubt --help` and `redoubt COMMAND --help` list every option.
+//
+// Exit codes: 0 done (and --help); 1 a start-up failure (unreadable content folder, trace file that
+// cannot be written, ...) or a failed scenario step; 2 a usage error or a malformed scenario.
+
+#include <iosfwd>
+
+namespace redoubt::app {
+
+/// Parses the arguments and runs the command; never throws for bad input.
+int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+}  // namespace redoubt::app

@@ -1,0 +1,25 @@
+#pragma once
+// `redoubt play`: starts from scene 0 of the build list, as the app does on a phone, and runs
+// headless until `seconds` of real (unscaled) time have passed — so a paused game still ends — or
+// until the game asks to quit. Preferences come from, and go back to, the data folder, so a second
+// run with the same folder continues where the first stopped.
+
+#include <iosfwd>
+
+#include "app/runner.h"
+
+namespace redoubt::app {
+
+struct PlayOptions {
+  /// `runner.dataDir` empty: Application::DefaultDataPath() ($XDG_DATA_HOME/redoubt, else
+  /// ~/.local/share/redoubt).
+  RunnerSettings runner;
+  /// Real seconds to run; 600 by default. 0 loads the first scene and stops.
+  double seconds = 600;
+};
+
+/// Runs the game; prints the log and the summary on `out`. Returns 0 after a run, whatever the game
+/// logged, and 1 on a start-up failure (reason on `err`).
+int Play(PlayOptions options, std::ostream& out, std::ostream& err);
+
+}  // namespace redoubt::app

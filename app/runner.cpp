@@ -1,0 +1,162 @@
+#include "app/runner.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+#include "app/console_log.h"
+#include "platform/engine.h"
+
+namespace redoubt::app {
+namespace {
+
+std::string Seconds(double s) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f s", s);
+  return text;
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+  if (names.empty()) return "(none)";
+  std::string joined;
+  for (size_t i = 0; i < names.size(); ++i) joined += (i ? ", " : "") + names[i];
+  return joined;
+}
+
+}  // namespace
+
+Runner::Runner(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+
+Runner::~Runner() {
+  if (sinkInstalled_) LogSinks::SetConsole(std::move(previousSink_));
+  if (loadedListener_) SceneManager::sceneLoaded().Remove(loadedListener_);
+  if (unloadedListener_) SceneManager::sceneUnloaded().Remove(unloadedListener_);
+  if (traceOpened_) Trace::Close();
+}
+
+void Runner::Fail(std::string_view message) { err_ << "redoubt: " << message << "\n"; }
+
+bool Runner::Open(const RunnerSettings& settings) {
+  verbose_ = settings.verbose;
+  frameSeconds_ = 1.0f / static_cast<float>(settings.fps > 0 ? settings.fps : 60);
+
+  // Each run starts from a clean world, so that a second run in the same process (the tests) sees
+  // nothing of the first. Reset re-seeds the generator to 0: the run's seed goes in after it.
+  World::Reset();
+  LogSinks::ResetCounts();
+  Random::InitState(settings.seed);
+  scenesLoaded_.clear();
+
+  if (!settings.contentDir.empty()) Content::SetRoot(settings.contentDir);
+  std::error_code ec;
+  const std::string& root = Content::Root();
+  if (!std::filesystem::is_directory(root, ec)) {
+    Fail("the content folder " + root + " is not a readable folder");
+    return false;
+  }
+  std::filesystem::directory_iterator probe(root, ec);
+  if (ec) {
+    Fail("the content folder " + root + " cannot be read: " + ec.message());
+    return false;
+  }
+
+  if (!settings.tracePath.empty()) {
+    std::string error;
+    if (!Trace::Open(settings.tracePath, &error)) {
+      Fail(error);
+      return false;
+    }
+    traceOpened_ = true;
+  }
+
+  previousSink_ = LogSinks::SetConsole([this](LogLevel level, std::string_view text, bool) {
+    if (level == LogLevel::Info && !verbose_) return;
+    Print(level == LogLevel::Info ? "info" : level == LogLevel::Warning ? "warn" : "error", text);
+  });
+  sinkInstalled_ = true;
+  loadedListener_ = SceneManager::sceneLoaded().Add([this](Scene* scene, LoadSceneMode mode) {
+    scenesLoaded_.push_back(scene->name());
+    Print("scene", scene->name() + (mode == LoadSceneMode::Single ? " (single)" : " (additive)"));
+  });
+  unloadedListener_ = SceneManager::sceneUnloaded().Add([this](Scene* scene) { Print("scene", scene->name() + " (unloaded)"); });
+
+  const std::string& data = settings.dataDir;
+  if (data.empty()) {
+    Fail("no data folder given");
+    return false;
+  }
+  if (std::filesystem::exists(data, ec) && !std::filesystem::is_directory(data, ec)) {
+    Fail("the data folder " + data + " is not a folder");
+    return false;
+  }
+  std::filesystem::create_directories(data, ec);
+  if (ec) {
+    Fail("the data folder " + data + " cannot be created: " + ec.message());
+    return false;
+  }
+  Application::SetPersistentDataPath(data);
+  PlayerPrefs::Load(data);
+  return true;
+}
+
+bool Runner::LoadFirstScene(const std::string& name) {
+  std::string scene = name;
+  if (scene.empty()) {
+    scene = SceneManager::SceneNameAt(0);
+    if (scene.empty()) {
+      Fail("the build list " + Content::Path("scenes/build.json") + " names no scene to start from");
+      return false;
+    }
+  }
+  // LoadSceneImmediate is false both when nothing loaded and when the scene loaded with field
+  // errors; only the first stops the run.
+  const size_t loadsBefore = scenesLoaded_.size();
+  SceneManager::LoadSceneImmediate(scene);
+  if (scenesLoaded_.size() == loadsBefore) {
+    Fail("the first scene \"" + scene + "\" could not be loaded (see the log above)");
+    return false;
+  }
+  return true;
+}
+
+void Runner::Frame() { World::Frame(frameSeconds_); }
+
+double Runner::realTime() const { return Time::clock().unscaledTime; }
+
+bool Runner::QuitRequested() const { return World::QuitRequested(); }
+
+RunSummary Runner::Finish(const std::vector<std::string>& extraLines) {
+  RunSummary s;
+  s.quitRequested = World::QuitRequested();
+  World::SendApplicationQuit();
+  PlayerPrefs::Save();
+  Trace::Flush();
+  if (traceOpened_) Trace::Close();
+  traceOpened_ = false;
+
+  s.frames = Time::frameCount();
+  s.realSeconds = Time::clock().unscaledTime;
+  s.scaledSeconds = Time::clock().time;
+  s.scenesLoaded = scenesLoaded_;
+  s.warnings = LogSinks::WarningCount();
+  s.errors = LogSinks::ErrorCount();
+
+  out_ << "summary: " << s.frames << " frames, " << Seconds(s.realSeconds) << " real, " << Seconds(s.scaledSeconds)
+       << " game time" << (s.quitRequested ? ", ended by the game's quit" : "") << "\n";
+  out_ << "  scenes loaded: " << JoinNames(s.scenesLoaded) << "\n";
+  out_ << "  warnings: " << s.warnings << ", errors: " << s.errors << "\n";
+  for (auto& line : extraLines) out_ << "  " << line << "\n";
+  out_.flush();
+  return s;
+}
+
+void Runner::Print(std::string_view tag, std::string_view text) {
+  out_ << ConsoleLine(realTime(), tag, text) << "\n";
+}
+
+void Runner::PrintError(std::string_view tag, std::string_view text) {
+  err_ << ConsoleLine(realTime(), tag, text) << "\n";
+}
+
+}  // namespace redoubt::app

@@ -1,0 +1,95 @@
+#pragma once
+// Runner: what `redoubt play` and `redoubt run` share — start-up, the headless frame loop and
+// shutdown — around the engine's one world.
+//
+// Start-up, in order: a clean world (World::Reset, log counts cleared) seeded with `seed`; the
+// content root; the trace file; the console sink and the scene listeners; the data folder and its
+// preferences. The caller then presets what it needs (a scenario's preferences) and loads the first
+// scene. The trace and the console come before the preferences so that a warning about an
+// unreadable preference file reaches both.
+//
+// Shutdown (Finish): OnApplicationQuit to every active component, PlayerPrefs::Save, the trace
+// flushed and closed, the summary printed.
+//
+// Console: one line per scene load and unload and per warning and error (info lines only when
+// verbose), on `out`; start-up failures on `err`. See console_log.h for the line format.
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/events.h"
+#include "platform/engine/log.h"
+
+namespace redoubt::app {
+
+/// Settings both commands share.
+struct RunnerSettings {
+  std::string dataDir;     ///< data folder (preferences); created when missing. Must not be empty.
+  std::string contentDir;  ///< content root; empty keeps the engine's ($REDOUBT_CONTENT or the source tree's)
+  std::string tracePath;   ///< trace file (truncated); empty writes no trace
+  uint64_t seed = 1;       ///< seed of the engine's one random generator
+  int fps = 60;            ///< headless frames per real second (1..1000); each frame lasts 1/fps s
+  bool verbose = false;    ///< print info lines too
+};
+
+/// What a run did, as the summary prints it.
+struct RunSummary {
+  int64_t frames = 0;
+  double realSeconds = 0;    ///< unscaled
+  double scaledSeconds = 0;  ///< game time
+  std::vector<std::string> scenesLoaded;  ///< in load order, repeats included
+  int warnings = 0;
+  int errors = 0;
+  bool quitRequested = false;  ///< the game asked to quit before the time was up
+};
+
+class Runner {
+ public:
+  Runner(std::ostream& out, std::ostream& err);
+  /// Restores the previous console sink, drops the scene listeners and closes the trace it opened.
+  ~Runner();
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+
+  /// Start-up up to and including the preferences. False, with the reason printed to `err`, when
+  /// the content root is not a readable folder, the trace file cannot be opened or the data folder
+  /// cannot be created.
+  bool Open(const RunnerSettings& settings);
+  /// Loads the first scene now: `name`, or scene 0 of the build list when `name` is empty. False,
+  /// with the reason printed, when no scene loaded; a scene that loaded with field errors is a start
+  /// (the errors are in the log).
+  bool LoadFirstScene(const std::string& name);
+
+  /// One headless frame of 1/fps real seconds.
+  void Frame();
+  /// Real (unscaled) seconds since start, as of the last frame.
+  double realTime() const;
+  bool QuitRequested() const;
+
+  /// Shutdown. Prints the summary, then `extraLines` (each indented like the summary's own), and
+  /// returns it. Call once.
+  RunSummary Finish(const std::vector<std::string>& extraLines = {});
+
+  /// A console line on `out` / `err`, stamped with the current real time.
+  void Print(std::string_view tag, std::string_view text);
+  void PrintError(std::string_view tag, std::string_view text);
+
+ private:
+  void Fail(std::string_view message);
+
+  std::ostream& out_;
+  std::ostream& err_;
+  bool verbose_ = false;
+  float frameSeconds_ = 1.0f / 60.0f;
+  bool sinkInstalled_ = false;
+  bool traceOpened_ = false;
+  LogSink previousSink_;
+  ListenerId loadedListener_ = 0;
+  ListenerId unloadedListener_ = 0;
+  std::vector<std::string> scenesLoaded_;
+};
+
+}  // namespace redoubt::app

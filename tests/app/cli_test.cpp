@@ -1,0 +1,86 @@
+// The command line: help lists every option, usage errors exit 2, and options reach the run.
+
+#include <string>
+#include <vector>
+
+#include "app/cli.h"
+#include "app_fixture.h"
+
+namespace redoubt::testing {
+namespace {
+
+class Cli : public AppTest {
+ protected:
+  int Main(std::vector<std::string> args) {
+    args.insert(args.begin(), "redoubt");
+    std::vector<const char*> argv;
+    for (auto& a : args) argv.push_back(a.c_str());
+    out_.str("");
+    err_.str("");
+    return app::Main(static_cast<int>(argv.size()), argv.data(), out_, err_);
+  }
+};
+
+TEST_F(Cli, HelpListsEveryOption) {
+  const std::vector<std::string> play = {"--data", "--content", "--seed", "--seconds", "--fps", "--trace", "--verbose"};
+  const std::vector<std::string> run = {"SCENARIO.json", "--data", "--content", "--trace", "--verbose"};
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> options;
+  };
+  std::vector<std::string> all = play;
+  all.insert(all.end(), run.begin(), run.end());
+  const Case cases[] = {{{"--help"}, all}, {{"play", "--help"}, play}, {{"run", "--help"}, run}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.args.back());
+    EXPECT_EQ(Main(c.args), 0);
+    for (auto& option : c.options) EXPECT_NE(out_.str().find(option), std::string::npos) << option << "\n" << out_.str();
+  }
+  EXPECT_EQ(out_.str().find("--seconds"), std::string::npos) << "run has no --seconds of its own";
+}
+
+TEST_F(Cli, UsageErrorsExitTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"fly"},
+      {"play", "--bogus"},
+      {"play", "--fps", "0"},
+      {"play", "--fps", "many"},
+      {"play", "--seconds", "-1"},
+      {"play", "--seed", "-1"},
+      {"run"},
+  };
+  for (auto& args : cases) {
+    SCOPED_TRACE(args.empty() ? "(none)" : args.back());
+    EXPECT_EQ(Main(args), 2);
+    EXPECT_NE(err_.str(), "");
+  }
+}
+
+TEST_F(Cli, OptionsReachThePlay) {
+  Write("content/scenes/build.json", R"({"scenes": ["Only"]})");
+  Write("content/scenes/Only.json", R"({"objects": []})");
+  EXPECT_EQ(Main({"play", "--seconds", "1", "--fps", "30", "--seed", "4", "--data", Data(), "--content", Content(),
+                  "--trace", TracePath()}),
+            0)
+      << err_.str();
+  EXPECT_NE(out_.str().find("summary: 30 frames, 1.00 s real"), std::string::npos) << out_.str();
+  EXPECT_EQ(Trace().back()["frame"], 30);
+  EXPECT_TRUE(std::filesystem::exists(Data() + "/prefs.json"));
+}
+
+TEST_F(Cli, RunPassesTheScenarioAndItsExitCode) {
+  Write("content/scenes/build.json", R"({"scenes": ["Only"]})");
+  Write("content/scenes/Only.json", R"({"objects": []})");
+  std::string good = Write("good.json", R"({"seconds": 0.5})");
+  std::string bad = Write("bad.json", R"({"seconds": 0.5, "steps": [{"at": 0, "read": {"object": "x", "component": "y", "field": "z"}}]})");
+  std::string broken = Write("broken.json", R"({"seconds": )");
+  EXPECT_EQ(Main({"run", good, "--content", Content(), "--trace", TracePath()}), 0) << err_.str();
+  EXPECT_EQ(Records("scene").size(), 1u);
+  EXPECT_EQ(Main({"run", bad, "--content", Content()}), 1) << err_.str();
+  EXPECT_EQ(Main({"run", broken, "--content", Content()}), 2) << err_.str();
+  EXPECT_NE(err_.str().find("broken.json:1:"), std::string::npos) << err_.str();
+}
+
+}  // namespace
+}  // namespace redoubt::testing

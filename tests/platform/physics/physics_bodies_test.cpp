@@ -114,6 +114,18 @@ TEST_F(PhysicsTest, AFallingBodyLandsAndReportsItsPosesUntilItRests) {
   EXPECT_LT(world.GetPose(crate).position.y, 0.4f);
 }
 
+TEST_F(PhysicsTest, NewWorldGravityReachesSleepingBodies) {
+  Box({0, -0.5f, 0}, {10, 0.5f, 10});
+  ColliderHandle crate = Box({0, 0.5f, 0});
+  world.CreateBody(crate);
+  for (int i = 0; i < 300; ++i) world.Step(kStep);
+  ASSERT_EQ(world.MovedBodyCount(), 0) << "asleep on the floor";
+  world.SetGravity({0, 9.81f, 0});
+  EXPECT_EQ(world.GetGravity(), (Vector3{0, 9.81f, 0}));
+  for (int i = 0; i < 10; ++i) world.Step(kStep);
+  EXPECT_GT(world.GetPose(crate).position.y, 0.6f);
+}
+
 TEST_F(PhysicsTest, GravitySwitchAndDrag) {
   BodyHandle floating = Ball({0, 10, 0});  // no gravity
   ColliderHandle c = Sphere({5, 10, 0});

@@ -360,3 +360,51 @@ TEST_F(PhysicsTest, OverlapSphereFiltersAndListsEveryCollider) {
 
 }  // namespace
 }  // namespace redoubt::physics
+
+namespace redoubt::physics {
+namespace {
+
+// The closest-hit search skips tree boxes beyond its best hit so far; the all-hits search
+// opens every box along the ray. In a cluttered scene both must agree on the nearest hit.
+TEST(PhysicsRayConsistency, ClosestHitIsTheFirstOfAllHits) {
+  PhysicsWorld world;
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  for (int i = 0; i < 300; ++i) {
+    ColliderDef d;
+    float kind = next();
+    d.shape = kind < 0.4f   ? Shape::Box({0.2f + 2 * next(), 0.2f + next(), 0.2f + 2 * next()})
+              : kind < 0.7f ? Shape::Sphere(0.2f + next())
+                            : Shape::Capsule(0.2f + 0.5f * next(), 0.5f + 3 * next(), static_cast<Axis>(i % 3));
+    d.pose = {{60 * next() - 30, 10 * next() - 5, 60 * next() - 30},
+              Quaternion::Euler(360 * next(), 360 * next(), 360 * next())};
+    d.layer = i % 4;
+    d.isTrigger = i % 7 == 0;
+    world.CreateCollider(d);
+  }
+  RaycastHit all[300];
+  int hits = 0;
+  for (int i = 0; i < 500; ++i) {
+    Vector3 origin{60 * next() - 30, 10 * next() - 5, 60 * next() - 30};
+    Vector3 direction{next() - 0.5f, 0.3f * (next() - 0.5f), next() - 0.5f};
+    float reach = i % 2 ? Mathf::Infinity : 20 * next();
+    std::uint32_t mask = i % 3 ? kAllLayers : 0b0101u;
+    QueryTriggers triggers = i % 5 ? QueryTriggers::Ignore : QueryTriggers::Collide;
+    RaycastHit closest;
+    bool found = world.Raycast(origin, direction, &closest, reach, mask, triggers);
+    BufferFill fill = world.RaycastAll(origin, direction, all, reach, mask, triggers);
+    ASSERT_EQ(found, fill.count > 0) << i;
+    for (int k = 1; k < fill.count; ++k) ASSERT_LE(all[k - 1].distance, all[k].distance);
+    if (!found) continue;
+    ++hits;
+    EXPECT_EQ(closest.collider, all[0].collider) << i;
+    EXPECT_EQ(closest.distance, all[0].distance) << i;
+  }
+  EXPECT_GT(hits, 100);  // the scene is cluttered enough for the comparison to mean something
+}
+
+}  // namespace
+}  // namespace redoubt::physics

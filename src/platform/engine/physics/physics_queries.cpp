@@ -20,78 +20,85 @@ bool Matches(const ColliderSlot& s, std::uint32_t layerMask, bool triggers) {
   return ((layerMask >> s.layer) & 1u) != 0 && (triggers || !s.isTrigger);
 }
 
-// A checked ray: unit direction and a finite length to walk the trees with.
+// A checked ray: unit direction, and the caller's bound (may be infinite).
 struct RayPlan {
   Vector3 origin, direction;
-  float maxDistance = 0;  // the caller's bound (may be infinite)
-  float walk = 0;         // finite tree-walk length: the bound, cut at the far side of the world
+  float maxDistance = 0;
 };
 
-bool PlanRay(const PhysicsWorld::Impl& w, Vector3 origin, Vector3 direction, float maxDistance, RayPlan* plan) {
+bool PlanRay(Vector3 origin, Vector3 direction, float maxDistance, RayPlan* plan) {
   if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f) return false;
   float length = direction.magnitude();
   if (!(length > 1e-12f)) return false;
   plan->origin = origin;
   plan->direction = direction / length;
   plan->maxDistance = maxDistance;
-  // Bullet walks its trees along a finite segment, so an unbounded ray stops at the farthest
-  // corner of the box around everything.
-  bool any = false;
-  btDbvtVolume all;
-  for (const btDbvt& set : w.broadphase->m_sets) {
-    if (!set.m_root) continue;
-    if (!any)
-      all = set.m_root->volume;
-    else
-      Merge(all, set.m_root->volume, all);
-    any = true;
-  }
-  if (!any) return false;
-  Vector3 lo = detail::FromBt(all.Mins()), hi = detail::FromBt(all.Maxs());
-  Vector3 reach{std::fmax(std::fabs(lo.x - origin.x), std::fabs(hi.x - origin.x)),
-                std::fmax(std::fabs(lo.y - origin.y), std::fabs(hi.y - origin.y)),
-                std::fmax(std::fabs(lo.z - origin.z), std::fabs(hi.z - origin.z))};
-  plan->walk = std::fmin(maxDistance, reach.magnitude() * 1.001f + 1.0f);
   return true;
 }
 
-// Walks both trees along the ray and hands every matching exact hit to `onHit(slot, t, normal)`.
-template <class OnHit>
-void WalkRay(PhysicsWorld::Impl& w, const RayPlan& ray, std::uint32_t layerMask, bool triggers, OnHit&& onHit) {
-  struct Walker : btDbvt::ICollide {
-    using btDbvt::ICollide::Process;
-    PhysicsWorld::Impl* world = nullptr;
-    const RayPlan* ray = nullptr;
-    std::uint32_t mask = 0;
-    bool triggers = false;
-    OnHit* onHit = nullptr;
-    void Process(const btDbvtNode* leaf) override {
-      auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
-      int slot = static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex();
-      const ColliderSlot& s = world->colliders[slot];
-      if (!Matches(s, mask, triggers)) return;
-      float t = 0;
-      Vector3 normal;
-      if (detail::RayQueryShape(s.world, ray->origin, ray->direction, ray->maxDistance, &t, &normal))
-        (*onHit)(slot, t, normal);
-    }
-  } walker;
-  walker.world = &w;
-  walker.ray = &ray;
-  walker.mask = layerMask;
-  walker.triggers = triggers;
-  walker.onHit = &onHit;
+// Where the ray enters a tree box, if it does so within [0, limit]. Zero direction components
+// use a huge inverse (as Bullet does) so that no 0 * infinity turns into NaN.
+inline bool EnterVolume(const btDbvtVolume& v, Vector3 o, Vector3 inv, float limit, float* entry) {
+  const btVector3& lo = v.Mins();
+  const btVector3& hi = v.Maxs();
+  float x1 = (lo.x() - o.x) * inv.x, x2 = (hi.x() - o.x) * inv.x;
+  float y1 = (lo.y() - o.y) * inv.y, y2 = (hi.y() - o.y) * inv.y;
+  float z1 = (lo.z() - o.z) * inv.z, z2 = (hi.z() - o.z) * inv.z;
+  float tmin = std::max({std::min(x1, x2), std::min(y1, y2), std::min(z1, z2), 0.0f});
+  float tmax = std::min({std::max(x1, x2), std::max(y1, y2), std::max(z1, z2)});
+  if (tmax < tmin || tmin > limit) return false;
+  *entry = tmin;
+  return true;
+}
 
-  btVector3 from = ToBt(ray.origin);
-  btVector3 to = ToBt(ray.origin + ray.direction * ray.walk);
-  btVector3 d = ToBt(ray.direction);
-  // Same set-up as Bullet's own world ray test.
-  btVector3 inverse(d[0] == 0 ? BT_LARGE_FLOAT : 1 / d[0], d[1] == 0 ? BT_LARGE_FLOAT : 1 / d[1],
-                    d[2] == 0 ? BT_LARGE_FLOAT : 1 / d[2]);
-  unsigned signs[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
-  btVector3 zero(0, 0, 0);
-  for (btDbvt& set : w.broadphase->m_sets)
-    set.rayTestInternal(set.m_root, from, to, inverse, signs, ray.walk, zero, zero, w.treeStack, walker);
+// Walks both trees along the ray, nearer boxes first, and hands every matching exact hit to
+// `onHit(slot, t, normal)`. `limit` is how far boxes are still worth opening: a closest-hit
+// search lowers it to the best hit so far, which skips most of a long ray's boxes; a search for
+// all hits leaves it alone. Bullet's own tree ray test cannot shorten the ray as it goes.
+template <class OnHit>
+void WalkRay(PhysicsWorld::Impl& w, const RayPlan& ray, std::uint32_t layerMask, bool triggers, float& limit,
+             OnHit&& onHit) {
+  const float huge = BT_LARGE_FLOAT;
+  Vector3 d = ray.direction;
+  Vector3 inv{d.x == 0 ? huge : 1 / d.x, d.y == 0 ? huge : 1 / d.y, d.z == 0 ? huge : 1 / d.z};
+  auto& stack = w.rayStack;
+  for (const btDbvt& set : w.broadphase->m_sets) {
+    float entry = 0;
+    if (!set.m_root || !EnterVolume(set.m_root->volume, ray.origin, inv, limit, &entry)) continue;
+    stack.clear();
+    stack.push_back({set.m_root, entry});
+    while (!stack.empty()) {
+      auto [node, nodeEntry] = stack.back();
+      stack.pop_back();
+      if (nodeEntry > limit) continue;
+      if (node->isleaf()) {
+        auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+        int slot = static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex();
+        const ColliderSlot& s = w.colliders[slot];
+        if (!Matches(s, layerMask, triggers)) continue;
+        float t = 0;
+        Vector3 normal;
+        if (detail::RayQueryShape(s.world, ray.origin, ray.direction, ray.maxDistance, &t, &normal))
+          onHit(slot, t, normal);
+        continue;
+      }
+      float t0 = 0, t1 = 0;
+      bool h0 = EnterVolume(node->childs[0]->volume, ray.origin, inv, limit, &t0);
+      bool h1 = EnterVolume(node->childs[1]->volume, ray.origin, inv, limit, &t1);
+      // The nearer child goes on top, so it is opened first.
+      if (h0 && h1) {
+        bool firstNearer = t0 <= t1;
+        stack.push_back(firstNearer ? PhysicsWorld::Impl::RayNode{node->childs[1], t1}
+                                    : PhysicsWorld::Impl::RayNode{node->childs[0], t0});
+        stack.push_back(firstNearer ? PhysicsWorld::Impl::RayNode{node->childs[0], t0}
+                                    : PhysicsWorld::Impl::RayNode{node->childs[1], t1});
+      } else if (h0) {
+        stack.push_back({node->childs[0], t0});
+      } else if (h1) {
+        stack.push_back({node->childs[1], t1});
+      }
+    }
+  }
 }
 
 RaycastHit MakeHit(const PhysicsWorld::Impl& w, const RayPlan& ray, int slot, float t, Vector3 normal) {
@@ -112,17 +119,18 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
                            std::uint32_t layerMask, QueryTriggers triggers) {
   Impl& w = *impl_;
   RayPlan ray;
-  if (!PlanRay(w, origin, direction, maxDistance, &ray)) return false;
+  if (!PlanRay(origin, direction, maxDistance, &ray)) return false;
   int best = -1;
   float bestT = 0;
   Vector3 bestNormal;
-  WalkRay(w, ray, layerMask, w.UsesTriggers(triggers), [&](int slot, float t, Vector3 normal) {
-    // Trees are walked in their own order; ties go to the lower slot so the answer does not
-    // depend on the tree's shape.
+  float limit = ray.maxDistance;
+  WalkRay(w, ray, layerMask, w.UsesTriggers(triggers), limit, [&](int slot, float t, Vector3 normal) {
+    // Ties go to the lower slot so that the answer does not depend on the trees' shapes.
     if (best < 0 || t < bestT || (t == bestT && slot < best)) {
       best = slot;
       bestT = t;
       bestNormal = normal;
+      limit = t;
     }
   });
   if (best < 0) return false;
@@ -134,9 +142,10 @@ BufferFill PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, std::span
                                     std::uint32_t layerMask, QueryTriggers triggers) {
   Impl& w = *impl_;
   RayPlan ray;
-  if (!PlanRay(w, origin, direction, maxDistance, &ray)) return {};
+  if (!PlanRay(origin, direction, maxDistance, &ray)) return {};
   w.hitScratch.clear();
-  WalkRay(w, ray, layerMask, w.UsesTriggers(triggers),
+  float limit = ray.maxDistance;
+  WalkRay(w, ray, layerMask, w.UsesTriggers(triggers), limit,
           [&](int slot, float t, Vector3 normal) { w.hitScratch.push_back(MakeHit(w, ray, slot, t, normal)); });
   std::sort(w.hitScratch.begin(), w.hitScratch.end(), [](const RaycastHit& a, const RaycastHit& b) {
     return a.distance != b.distance ? a.distance < b.distance : a.collider.index < b.collider.index;

@@ -73,6 +73,7 @@ PhysicsWorld::Impl::Impl(const WorldDef& d) : def(d) {
   // Static colliders only change through SetPose, which refreshes their boxes itself; Bullet
   // then only re-boxes awake bodies each step.
   world->setForceUpdateAllAabbs(false);
+  rayStack.reserve(128);
   hitScratch.reserve(64);
   slotScratch.reserve(64);
 }
@@ -656,9 +657,15 @@ Vector3 PhysicsWorld::GetGravity() const { return impl_->def.gravity; }
 
 void PhysicsWorld::SetGravity(Vector3 gravity) {
   if (!Finite(gravity)) return;
-  impl_->def.gravity = gravity;
-  // Bullet hands the new gravity to every body that follows the world's.
-  impl_->world->setGravity(ToBt(gravity));
+  Impl& w = *impl_;
+  w.def.gravity = gravity;
+  w.world->setGravity(ToBt(gravity));
+  // Bullet passes the new gravity on to awake bodies only; sleeping ones would wake with the old.
+  for (const detail::BodySlot& b : w.bodies) {
+    if (!b.alive || b.def.isKinematic || !b.def.useGravity) continue;
+    w.colliders[b.collider].rigid->setGravity(ToBt(gravity));
+    w.colliders[b.collider].rigid->activate(true);
+  }
 }
 
 }  // namespace redoubt::physics

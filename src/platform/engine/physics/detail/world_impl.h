@@ -85,6 +85,11 @@ struct PhysicsWorld::Impl {
 
   // Scratch reused by queries and steps; grows to the largest use and stays.
   btAlignedObjectArray<const btDbvtNode*> treeStack;
+  struct RayNode {
+    const btDbvtNode* node;
+    float entry;  // where the ray enters the node's box, metres
+  };
+  std::vector<RayNode> rayStack;
   std::vector<RaycastHit> hitScratch;
   std::vector<int> slotScratch;
   std::vector<std::uint64_t> pairScratch;

@@ -12,13 +12,15 @@
 // Queries may run at any time and see the poses as they are at that moment.
 //
 // Trigger entries. A pair (trigger, other) is examined in a Step when at least one of the two
-// has a rigid body (dynamic or kinematic) or had its pose or scale changed since the previous
-// Step; static geometry touching a static trigger never counts, however it was created. An
-// examined pair enters when the two overlap now and did not at the end of the previous Step;
-// each entry is reported once. A pair stops overlapping when an examined pair no longer
-// touches or when either collider is disabled, destroyed or loses its trigger flag; after that
-// a new overlap is a new entry. Two triggers make one pair, reported once with the lower slot
-// as `trigger`. Layers do not filter trigger entries.
+// has a rigid body (dynamic or kinematic) or had its pose, scale or shape changed since the
+// previous Step; static geometry touching a static trigger never counts, however it was created
+// (an unchanged pose written again is no change). An examined pair enters when the two touch
+// now and did not at the end of the previous Step; each entry is reported once, one per
+// collider (an object with three colliders entering gives three). A pair ends when an examined
+// pair no longer touches, or at once when either collider is disabled or destroyed or changes
+// its trigger flag; after that a new overlap is a new entry. Two triggers make one pair,
+// reported once with the lower slot as `trigger`. Layers do not filter trigger entries, and
+// trigger volumes push nothing and are pushed by nothing.
 //
 // Determinism: the same calls in the same order give the same results, bit for bit, on the
 // same build. Queries and lists come out in a fixed order (documented per call).

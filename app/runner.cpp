@@ -29,15 +29,28 @@ std::string JoinNames(const std::vector<std::string>& names) {
 Runner::Runner(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
 Runner::~Runner() {
+  if (opened_) TearDown();
   if (sinkInstalled_) LogSinks::SetConsole(std::move(previousSink_));
   if (loadedListener_) SceneManager::sceneLoaded().Remove(loadedListener_);
   if (unloadedListener_) SceneManager::sceneUnloaded().Remove(unloadedListener_);
   if (traceOpened_) Trace::Close();
 }
 
+void Runner::TearDown() {
+  // Every object goes now, while the engine's tables are alive: objects left in the scenes until
+  // the process exits would be destroyed by the scene store's static destructor after the object
+  // table's, which writes into freed memory. OnDisable and OnDestroy run as on a phone's shutdown.
+  // Reset also rewinds the clock; the final records keep the run's frame and times.
+  const Clock clock = Time::clock();
+  World::Reset();
+  Time::clock() = clock;
+  opened_ = false;
+}
+
 void Runner::Fail(std::string_view message) { err_ << "redoubt: " << message << "\n"; }
 
 bool Runner::Open(const RunnerSettings& settings) {
+  opened_ = true;
   verbose_ = settings.verbose;
   frameSeconds_ = 1.0f / static_cast<float>(settings.fps > 0 ? settings.fps : 60);
 
@@ -129,15 +142,18 @@ bool Runner::QuitRequested() const { return World::QuitRequested(); }
 RunSummary Runner::Finish(const std::vector<std::string>& extraLines) {
   RunSummary s;
   s.quitRequested = World::QuitRequested();
+  s.frames = Time::frameCount();
+  s.realSeconds = Time::clock().unscaledTime;
+  s.scaledSeconds = Time::clock().time;
+
   World::SendApplicationQuit();
+  TearDown();
+  // After the teardown, so that what components store as they are disabled and destroyed is saved.
   PlayerPrefs::Save();
   Trace::Flush();
   if (traceOpened_) Trace::Close();
   traceOpened_ = false;
 
-  s.frames = Time::frameCount();
-  s.realSeconds = Time::clock().unscaledTime;
-  s.scaledSeconds = Time::clock().time;
   s.scenesLoaded = scenesLoaded_;
   s.warnings = LogSinks::WarningCount();
   s.errors = LogSinks::ErrorCount();

@@ -8,8 +8,9 @@
 // scene. The trace and the console come before the preferences so that a warning about an
 // unreadable preference file reaches both.
 //
-// Shutdown (Finish): OnApplicationQuit to every active component, PlayerPrefs::Save, the trace
-// flushed and closed, the summary printed.
+// Shutdown (Finish): OnApplicationQuit to every active component, then every object is destroyed
+// (OnDisable, OnDestroy), PlayerPrefs::Save, the trace flushed and closed, the summary printed.
+// The world is empty afterwards; a runner that stops at a start-up failure empties it too.
 //
 // Console: one line per scene load and unload and per warning and error (info lines only when
 // verbose), on `out`; start-up failures on `err`. See console_log.h for the line format.
@@ -49,7 +50,8 @@ struct RunSummary {
 class Runner {
  public:
   Runner(std::ostream& out, std::ostream& err);
-  /// Restores the previous console sink, drops the scene listeners and closes the trace it opened.
+  /// Empties the world if Finish did not, restores the previous console sink, drops the scene
+  /// listeners and closes the trace it opened.
   ~Runner();
   Runner(const Runner&) = delete;
   Runner& operator=(const Runner&) = delete;
@@ -79,11 +81,14 @@ class Runner {
 
  private:
   void Fail(std::string_view message);
+  /// Destroys every object and scene (OnDisable, OnDestroy), keeping the clock.
+  void TearDown();
 
   std::ostream& out_;
   std::ostream& err_;
   bool verbose_ = false;
   float frameSeconds_ = 1.0f / 60.0f;
+  bool opened_ = false;
   bool sinkInstalled_ = false;
   bool traceOpened_ = false;
   LogSink previousSink_;

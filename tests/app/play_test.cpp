@@ -53,6 +53,20 @@ TEST_F(PlayTest, ASecondRunWithTheSameDataContinuesFromTheStoredState) {
   }
 }
 
+TEST_F(PlayTest, TheEndTellsComponentsTheAppQuitsDestroysThemAndThenSaves) {
+  OneScene(R"([{"type": "AppFarewell"}])");
+  ASSERT_EQ(Play(PlayIn(0.5)), 0) << err_.str();
+  Json stored = Json::parse(ReadFile(Data() + "/prefs.json"));
+  EXPECT_EQ(stored["ints"]["quitSeen"], 1);
+  EXPECT_EQ(stored["strings"]["farewell"], "bye");
+  // The last records keep the run's clock, and the farewell is logged before the final flush.
+  auto trace = Trace();
+  ASSERT_GE(trace.size(), 2u);
+  EXPECT_EQ(trace[trace.size() - 2]["text"], "farewell");
+  EXPECT_EQ(trace.back()["kind"], "prefs");
+  EXPECT_EQ(trace.back()["frame"], 30);
+}
+
 TEST_F(PlayTest, SecondsAreRealTimeSoAPausedGameStillEnds) {
   OneScene(R"([{"type": "AppPauser"}])");
   PlayOptions options = PlayIn(2);

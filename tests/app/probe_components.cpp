@@ -13,6 +13,7 @@ static const TypeRegistration<AppProbe> kProbe = Reflect<AppProbe>("AppProbe")
                                                      .Method("Quit", &AppProbe::Quit)
                                                      .Method("StoreCount", &AppProbe::StoreCount);
 static const TypeRegistration<AppLaunchCounter> kLaunchCounter = Reflect<AppLaunchCounter>("AppLaunchCounter");
+static const TypeRegistration<AppFarewell> kFarewell = Reflect<AppFarewell>("AppFarewell");
 static const TypeRegistration<AppPauser> kPauser = Reflect<AppPauser>("AppPauser");
 static const TypeRegistration<AppQuitter> kQuitter = Reflect<AppQuitter>("AppQuitter").Field("atFrame", &AppQuitter::atFrame);
 static const TypeRegistration<AppChatter> kChatter = Reflect<AppChatter>("AppChatter");

@@ -32,6 +32,16 @@ class AppLaunchCounter : public Component {
   void Start() override { PlayerPrefs::SetInt("launches", PlayerPrefs::GetInt("launches") + 1); }
 };
 
+/// Stores a farewell as the run's end destroys it.
+class AppFarewell : public Component {
+ public:
+  void OnApplicationQuit() override { PlayerPrefs::SetInt("quitSeen", 1); }
+  void OnDestroy() override {
+    PlayerPrefs::SetString("farewell", "bye");
+    Debug::Log("farewell");
+  }
+};
+
 /// Pauses the game as it wakes.
 class AppPauser : public Component {
  public:

@@ -104,11 +104,13 @@ void BM_NavMeshPathAcrossLevel(benchmark::State& state) {
   size_t next = 0;
   int64_t corners = 0, complete = 0, calls = 0;
   double length = 0;
-  const uint64_t allocationsBefore = bench::AllocationCount();
+  uint64_t allocations = 0;
   for (auto _ : state) {
     const auto& q = queries[next];
     next = (next + 1) % queries.size();
+    const uint64_t before = bench::AllocationCount();
     mesh.CalculatePath(q.first, q.second, path);
+    allocations += bench::AllocationCount() - before;
     corners += path.cornerCount();
     complete += path.status() == NavMeshPathStatus::PathComplete;
     length += path.length();
@@ -117,8 +119,8 @@ void BM_NavMeshPathAcrossLevel(benchmark::State& state) {
   state.counters["corners"] = static_cast<double>(corners) / static_cast<double>(calls);
   state.counters["complete"] = static_cast<double>(complete) / static_cast<double>(calls);
   state.counters["metres"] = length / static_cast<double>(calls);
-  // Only the loop above runs between the two reads (the library does not allocate per iteration).
-  state.counters["allocations"] = static_cast<double>(bench::AllocationCount() - allocationsBefore);
+  state.counters["allocations"] = static_cast<double>(allocations);
+  if (allocations != 0) state.SkipWithError("a warm path query allocated on the heap");
 }
 BENCHMARK(BM_NavMeshPathAcrossLevel)->Unit(benchmark::kMicrosecond);
 

@@ -1,10 +1,12 @@
 // Agent simulation on Detour path corridors.
 //
 // Per step an agent that moves costs one corridor move (Detour's move along the surface, which
-// keeps it on the mesh and trims the polygons it has left) and one short corner search from its
-// new position. Searching only a few corners ahead keeps that cheap on long paths; the rest of the
-// remaining distance comes from the full straight path, which is computed when the path is planned
-// and again only when the corners ahead stop matching it (after the agent was pushed off its line).
+// keeps it on the mesh and trims the polygons it has left). The corners ahead are searched again
+// only when they can have changed: on entering another polygon, near the corner, and every few
+// steps in case the agent was pushed off its line; in between only the first leg of the remaining
+// distance changes. The search looks only a few corners ahead, which keeps it cheap on long paths;
+// the rest of the remaining distance comes from the full straight path, computed when the path is
+// planned and again only when the corners ahead stop matching it.
 // Detour's crowd was not used: it brings local avoidance and its own velocity model, where agents
 // here must steer and report like engine agents and leave avoidance to the characters.
 
@@ -30,6 +32,10 @@ constexpr int kAgentQueryNodes = 8192;
 constexpr float kResyncDistance = 0.5f;
 // Two corners closer than this are the same polygon vertex.
 constexpr float kSameCorner = 1e-3f;
+// Between corner searches the corner ahead stays valid; it is searched again when the agent enters
+// another polygon, comes near the corner, or at the latest after this many moving steps.
+constexpr int kCornerRefreshSteps = 8;
+constexpr float kNearCorner = 0.3f;
 
 float Sane(float v, float fallback) { return std::isfinite(v) ? std::fmax(0.0f, v) : fallback; }
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -59,6 +65,10 @@ struct NavAgentRuntime {
   std::vector<Vector3> full;
   std::vector<float> tail;
   int hint = 0;
+  // State of the last corner search.
+  dtPolyRef searchedFrom = 0;  // the corridor's first polygon then
+  float beyondSteer = 0.0f;    // path length from the steering target to the end
+  int refreshIn = 0;           // moving steps left before the next search is due
 };
 
 NavAgentCore::NavAgentCore(NavAgentWorld* world, const NavAgentParams& params)
@@ -171,7 +181,7 @@ void NavAgentCore::SetNextPosition(Vector3 owner) {
     }
   }
   nextPosition_ = slid;
-  if (hasPath_) UpdateCorners();
+  if (hasPath_) RefreshCorners();
 }
 
 void NavAgentCore::SetRotation(Quaternion q) {
@@ -251,20 +261,36 @@ void NavAgentCore::UpdateCorners() {
   NavAgentRuntime& rt = *rt_;
   int n = rt.corridor.findCorners(rt.steer, rt.steerFlags, rt.steerPolys, kSteerCorners, world_->query.query(),
                                   world_->query.filter());
+  rt.searchedFrom = rt.corridor.getFirstPoly();
+  rt.refreshIn = kCornerRefreshSteps;
   const Vector3 pos = nextPosition_;
   if (n == 0) {
     // Standing on the end of the path.
     steeringTarget_ = FromDt(rt.corridor.getTarget());
     steeringAtEnd_ = true;
+    rt.beyondSteer = 0.0f;
     remaining_ = Vector3::Distance(pos, steeringTarget_);
     return;
   }
   steeringTarget_ = FromDt(rt.steer);
   steeringAtEnd_ = (rt.steerFlags[0] & DT_STRAIGHTPATH_END) != 0;
-  float sum = Vector3::Distance(pos, steeringTarget_);
-  for (int i = 1; i < n; ++i) sum += Vector3::Distance(FromDt(&rt.steer[(i - 1) * 3]), FromDt(&rt.steer[i * 3]));
-  if (!(rt.steerFlags[n - 1] & DT_STRAIGHTPATH_END)) sum += TailFrom(FromDt(&rt.steer[(n - 1) * 3]));
-  remaining_ = sum;
+  float beyond = 0.0f;
+  for (int i = 1; i < n; ++i) beyond += Vector3::Distance(FromDt(&rt.steer[(i - 1) * 3]), FromDt(&rt.steer[i * 3]));
+  if (!(rt.steerFlags[n - 1] & DT_STRAIGHTPATH_END)) beyond += TailFrom(FromDt(&rt.steer[(n - 1) * 3]));
+  rt.beyondSteer = beyond;
+  remaining_ = Vector3::Distance(pos, steeringTarget_) + beyond;
+}
+
+void NavAgentCore::RefreshCorners() {
+  NavAgentRuntime& rt = *rt_;
+  const Vector3 pos = nextPosition_;
+  if (rt.corridor.getFirstPoly() != rt.searchedFrom || --rt.refreshIn <= 0 ||
+      Horizontal(pos, steeringTarget_) < kNearCorner) {
+    UpdateCorners();
+    return;
+  }
+  // Still heading for the same corner: only the first leg changed.
+  remaining_ = Vector3::Distance(pos, steeringTarget_) + rt.beyondSteer;
 }
 
 void NavAgentCore::Step(float dt) {
@@ -307,7 +333,7 @@ void NavAgentCore::Step(float dt) {
   // The velocity is what the mesh let through, so an agent sliding along a wall does not keep
   // pushing into it.
   velocity_ = (nextPosition_ - pos) / dt;
-  if (hasPath_) UpdateCorners();
+  if (hasPath_) RefreshCorners();
 
   Vector3 face{velocity_.x, 0.0f, velocity_.z};
   if (face.sqrMagnitude() < 0.0025f) face = desired;

@@ -132,6 +132,7 @@ class NavAgentCore {
   void Plan();
   void Step(float dt);
   void UpdateCorners();
+  void RefreshCorners();
   void RebuildFullCorners();
   float TailFrom(Vector3 corner);
 
@@ -163,8 +164,9 @@ class NavAgentSystem {
 
   /// The mesh was built; otherwise every agent is off the mesh.
   bool hasMesh() const;
-  /// A new agent placed at the mesh point nearest `position` (off the mesh, at `position`, when
-  /// there is none), at rest, facing +z.
+  /// A new agent placed at the mesh point nearest `position` within the mesh's map extents (off
+  /// the mesh, at `position`, when there is none; a non-finite position counts as the origin), at
+  /// rest, facing +z.
   NavAgentId CreateAgent(Vector3 position, const NavAgentParams& params = {});
   /// Returns false for an id that is none or already destroyed.
   bool DestroyAgent(NavAgentId id);

@@ -45,9 +45,13 @@ struct NavMeshBox {
 };
 
 /// What a scene gives the builder. Floors are walked on wherever their surface is flat enough
-/// (their tops, and ramps made of tilted boxes); obstacles (colliders of the Geometry and Cover
-/// layers) are never walked on and cut the floor around them, widened by the agent radius, however
-/// low they are. Order matters only for the cache key: the same scene lists its boxes the same way.
+/// (their tops, and ramps made of tilted boxes) and has the agent's height free above it; floors
+/// whose tops lie within `maxClimb` of each other join. Obstacles (colliders of the Geometry and
+/// Cover layers) are never walked on and cut the floor around them, widened by the agent radius,
+/// however low they are. Boxes count as solid: nothing is walkable inside one. The mesh surface lies
+/// within half a cell height of the floor under it (exactly on it when the floor's top is a whole
+/// number of cells above the lowest box). Order matters only for the cache key: the same scene
+/// lists its boxes the same way.
 struct NavMeshGeometry {
   std::vector<NavMeshBox> floors;
   std::vector<NavMeshBox> obstacles;
@@ -129,7 +133,8 @@ class NavMesh {
   /// a mesh built earlier in this process from the same boxes and settings is shared instead of
   /// rebuilt: the cache compares the full content, not just its hash, so a hash collision can never
   /// hand out the wrong mesh. Built meshes are immutable and may be shared by any number of `NavMesh`
-  /// objects and agent systems.
+  /// objects and agent systems. The tiles of a level are built on up to two threads; the mesh is
+  /// the same whatever their timing.
   NavMeshBuildResult Build(const NavMeshGeometry& geometry, const NavMeshSettings& settings = {},
                            NavMeshCacheUse cache = NavMeshCacheUse::Use);
   /// Drops the mesh; every query then fails.

@@ -9,9 +9,12 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/engine/navigation/detail/nav_mesh_data.h"
 
@@ -25,6 +28,9 @@ constexpr int kTileCells = 256;
 // polygons.
 constexpr int kMaxTileBits = 14;
 constexpr int kVertsPerPoly = 6;
+// Threads building tiles at once. Two halve a level's load time and leave the other cores of a
+// phone to the rest of the loading.
+constexpr size_t kBuildThreads = 2;
 
 // Keeps Recast's first error line so a failed build can say why.
 class BuildContext : public rcContext {
@@ -431,37 +437,73 @@ std::shared_ptr<const NavMeshData> BuildNavMeshData(const NavMeshGeometry& geome
     return nullptr;
   }
 
-  BuildContext ctx;
-  for (int tz = 0; tz < th; ++tz) {
+  // Tiles are independent, so they are built in parallel; they join the mesh afterwards in tile
+  // order on this thread, which keeps the result the same whatever the thread timing.
+  struct TileJob {
+    int tx = 0, tz = 0;
+    unsigned char* data = nullptr;
+    int size = 0;
+    bool ok = true;
+    std::string error;
+  };
+  std::vector<TileJob> jobs(static_cast<size_t>(tw) * static_cast<size_t>(th));
+  for (int tz = 0; tz < th; ++tz)
     for (int tx = 0; tx < tw; ++tx) {
-      cfg.bmin[0] = lo.x + tx * tileWorld - cfg.borderSize * cs;
-      cfg.bmin[1] = yLo - ch * 0.5f;
-      cfg.bmin[2] = lo.z + tz * tileWorld - cfg.borderSize * cs;
-      cfg.bmax[0] = lo.x + (tx + 1) * tileWorld + cfg.borderSize * cs;
-      cfg.bmax[1] = yHi;
-      cfg.bmax[2] = lo.z + (tz + 1) * tileWorld + cfg.borderSize * cs;
-      unsigned char* tileData = nullptr;
-      int tileSize = 0;
-      if (!BuildTile(ctx, in, tx, tz, tileData, tileSize)) {
-        result.status = NavMeshBuildStatus::Failed;
-        result.message = "navigation build failed: " + (ctx.error.empty() ? std::string("out of memory") : ctx.error);
-        return nullptr;
-      }
-      if (!tileData) continue;
-      // Detour does not check this itself: a tile with more polygons than the reference bits hold
-      // would alias other tiles' polygons.
-      const int tilePolys = reinterpret_cast<const dtMeshHeader*>(tileData)->polyCount;
-      if (tilePolys > (1 << polyBits) ||
-          dtStatusFailed(data->mesh->addTile(tileData, tileSize, DT_TILE_FREE_DATA, 0, nullptr))) {
-        dtFree(tileData);
-        result.status = NavMeshBuildStatus::Failed;
-        result.message = "navigation build failed: a tile has more polygons than the mesh addresses";
-        return nullptr;
-      }
-      ++data->tileCount;
-      const dtMeshTile* tile = data->mesh->getTileAt(tx, tz, 0);
-      if (tile && tile->header) data->polygonCount += tile->header->polyCount;
+      TileJob& job = jobs[static_cast<size_t>(tz) * static_cast<size_t>(tw) + static_cast<size_t>(tx)];
+      job.tx = tx;
+      job.tz = tz;
     }
+  std::atomic<size_t> nextJob{0};
+  auto work = [&] {
+    BuildContext ctx;
+    TileInput tileIn = in;
+    rcConfig& c = tileIn.cfg;
+    for (size_t i = nextJob++; i < jobs.size(); i = nextJob++) {
+      TileJob& job = jobs[i];
+      c.bmin[0] = lo.x + job.tx * tileWorld - c.borderSize * cs;
+      c.bmin[1] = yLo - ch * 0.5f;
+      c.bmin[2] = lo.z + job.tz * tileWorld - c.borderSize * cs;
+      c.bmax[0] = lo.x + (job.tx + 1) * tileWorld + c.borderSize * cs;
+      c.bmax[1] = yHi;
+      c.bmax[2] = lo.z + (job.tz + 1) * tileWorld + c.borderSize * cs;
+      ctx.error.clear();
+      job.ok = BuildTile(ctx, tileIn, job.tx, job.tz, job.data, job.size);
+      if (!job.ok) job.error = ctx.error.empty() ? std::string("out of memory") : ctx.error;
+    }
+  };
+  {
+    const size_t helpers = std::min<size_t>(kBuildThreads, jobs.size()) - 1;
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+  }
+
+  std::string failure;
+  for (TileJob& job : jobs) {
+    if (!failure.empty() || !job.ok) {
+      if (failure.empty()) failure = "navigation build failed: " + job.error;
+      dtFree(job.data);
+      continue;
+    }
+    if (!job.data) continue;
+    // Detour does not check this itself: a tile with more polygons than the reference bits hold
+    // would alias other tiles' polygons.
+    const int tilePolys = reinterpret_cast<const dtMeshHeader*>(job.data)->polyCount;
+    if (tilePolys > (1 << polyBits) ||
+        dtStatusFailed(data->mesh->addTile(job.data, job.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(job.data);
+      failure = "navigation build failed: a tile has more polygons than the mesh addresses";
+      continue;
+    }
+    ++data->tileCount;
+    data->polygonCount += tilePolys;
+  }
+  if (!failure.empty()) {
+    result.status = NavMeshBuildStatus::Failed;
+    result.message = failure;
+    return nullptr;
   }
   if (data->polygonCount == 0) {
     result.status = NavMeshBuildStatus::NoWalkableGeometry;

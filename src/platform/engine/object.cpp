@@ -15,8 +15,10 @@ struct Table {
   std::vector<uint32_t> freeList;
   size_t live = 0;
 };
+// Never destroyed: objects still alive when the program ends (in function-local statics made
+// before the table) unregister from it during static destruction.
 Table& table() {
-  static Table t;
+  static Table& t = *new Table;
   return t;
 }
 const std::string kEmpty;

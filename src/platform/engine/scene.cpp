@@ -42,8 +42,10 @@ struct Store {
   Event<Scene*> unloaded;
 };
 
+// Never destroyed, like the object table: the objects of scenes still loaded at exit are not torn
+// down during static destruction, when the state their hooks would touch may already be gone.
 Store& store() {
-  static Store s;
+  static Store& s = *new Store;
   return s;
 }
 
@@ -126,7 +128,7 @@ void SceneStore::UnloadScene(Scene* scene) {
   // Roots in reverse order, the way a scene is torn down; each root takes its children along.
   while (!scene->roots_.empty()) World::DestroyNow(scene->roots_.back().get());
   scene->loaded_ = false;
-  Trace::Write("scene", {{"name", scene->name()}, {"mode", "single"}, {"event", "unload"}});
+  Trace::Write("scene", {{"name", scene->name()}, {"mode", scene->additive_ ? "additive" : "single"}, {"event", "unload"}});
   s.unloaded.Raise(scene);
   auto it = std::find_if(s.scenes.begin(), s.scenes.end(), [scene](auto& p) { return p.get() == scene; });
   std::unique_ptr<Scene> owned = std::move(*it);
@@ -153,6 +155,7 @@ bool SceneStore::LoadNow(std::string_view text, const std::string& file, const s
   Scene* raw = scene.get();
   raw->name_ = name;
   raw->buildIndex_ = buildIndex;
+  raw->additive_ = mode == LoadSceneMode::Additive;
   s.scenes.push_back(std::move(scene));
   RefreshLoadedView();
   if (mode == LoadSceneMode::Single || !s.active) s.active = raw;

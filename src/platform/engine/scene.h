@@ -58,6 +58,7 @@ class Scene {
   int buildIndex_ = -1;
   bool loaded_ = false;
   bool hidden_ = false;  // the template store and the survivors' scene
+  bool additive_ = false;
   std::vector<std::unique_ptr<GameObject>> roots_;
 };
 

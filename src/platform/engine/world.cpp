@@ -17,7 +17,7 @@ void RunEndOfFrame();
 void ResetScheduler();
 
 WorldState& State() {
-  static WorldState state;
+  static WorldState& state = *new WorldState;  // never destroyed: see the scene store
   return state;
 }
 }  // namespace detail

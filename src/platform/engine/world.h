@@ -34,7 +34,8 @@ class World {
   /// Runs one frame that lasted `realDeltaSeconds` of real time.
   static void Frame(float realDeltaSeconds);
   /// Destroys every object and scene (templates too), clears the scheduler and systems' state, and
-  /// resets the clock, the random generator and the log switch. Registered types stay.
+  /// resets the clock, the random generator and the log switch. Registered types stay, and so do
+  /// the log's warning and error counts (LogSinks::ResetCounts).
   static void Reset();
 
   /// A system is engine code that runs at a fixed point of the frame (physics, input, tweens,

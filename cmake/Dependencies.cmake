@@ -8,9 +8,11 @@ find_package(PkgConfig REQUIRED)            # pkgconf
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)   # librecast-dev
 find_library(RECAST_LIBRARY Recast REQUIRED)
 find_library(DETOUR_LIBRARY Detour REQUIRED)
+find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)  # the path corridor lives here
 add_library(recastnavigation INTERFACE)
 target_include_directories(recastnavigation SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
-target_link_libraries(recastnavigation INTERFACE ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
+target_link_libraries(recastnavigation INTERFACE ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
+find_package(Threads REQUIRED)
 
 add_library(bullet INTERFACE)
 target_include_directories(bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})

@@ -2,14 +2,14 @@
 //
 // Goals: a path query across the level under 50 us, the mesh build under 100 ms, one frame of 200
 // agents under 0.2 ms, and no heap allocation in steady agent stepping. The last one is counted by
-// the global allocation functions of this binary (counting_allocator.cpp).
+// the global allocation functions of this binary (bench/counting_allocator.cpp).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "navigation/counting_allocator.h"
+#include "counting_allocator.h"
 #include "platform/engine/navigation/nav_agent.h"
 #include "platform/engine/navigation/nav_mesh.h"
 
@@ -108,9 +108,9 @@ void BM_NavMeshPathAcrossLevel(benchmark::State& state) {
   for (auto _ : state) {
     const auto& q = queries[next];
     next = (next + 1) % queries.size();
-    const uint64_t before = bench::AllocationCount();
+    const uint64_t before = static_cast<uint64_t>(bench::Allocations());
     mesh.CalculatePath(q.first, q.second, path);
-    allocations += bench::AllocationCount() - before;
+    allocations += static_cast<uint64_t>(bench::Allocations()) - before;
     corners += path.cornerCount();
     complete += path.status() == NavMeshPathStatus::PathComplete;
     length += path.length();
@@ -198,9 +198,9 @@ void BM_NavAgents200StepAllocations(benchmark::State& state) {
   int64_t frames = 0;
   crowd.replans = 0;
   for (auto _ : state) {
-    const uint64_t before = bench::AllocationCount();
+    const uint64_t before = static_cast<uint64_t>(bench::Allocations());
     crowd.Frame();
-    allocations += bench::AllocationCount() - before;
+    allocations += static_cast<uint64_t>(bench::Allocations()) - before;
     ++frames;
   }
   state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "physics/counting_allocator.h"
+#include "counting_allocator.h"
 #include "platform/engine/physics/physics_world.h"
 
 namespace redoubt::physics {
@@ -82,13 +82,13 @@ void RunQueries(benchmark::State& state, Query&& query) {
   const std::size_t n = level.rays.size();
   std::int64_t found = 0;
   for (std::size_t i = 0; i < n; ++i) found += query(level, i);
-  std::uint64_t before = bench::AllocationCount();
+  long long before = bench::Allocations();
   std::size_t i = 0;
   for (auto _ : state) {
     found += query(level, i);
     if (++i == n) i = 0;
   }
-  std::uint64_t allocations = bench::AllocationCount() - before;
+  long long allocations = bench::Allocations() - before;
   benchmark::DoNotOptimize(found);
   state.counters["allocs_per_call"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
@@ -173,11 +173,11 @@ void BM_Step(benchmark::State& state) {
     return level.world.TriggerEntryCount();
   };
   for (int i = 0; i < 50; ++i) step();
-  std::uint64_t before = bench::AllocationCount();
+  long long before = bench::Allocations();
   std::int64_t entries = 0;
   for (auto _ : state) entries += step();
   benchmark::DoNotOptimize(entries);
-  state.counters["allocs_per_call"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
+  state.counters["allocs_per_call"] = benchmark::Counter(static_cast<double>(bench::Allocations() - before) /
                                                          static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Step)->Unit(benchmark::kMicrosecond);

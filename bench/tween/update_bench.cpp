@@ -3,27 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "counting_allocator.h"
 #include "platform/tween.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace redoubt {
 namespace {
@@ -40,13 +24,13 @@ void BM_UpdateValueTweens(benchmark::State& state) {
         .SetEase(Ease::InOutSine)
         .SetLoops(-1, LoopType::Yoyo);
   engine.Update(kFrame, kFrame);
-  long before = g_allocations.load();
+  long long before = redoubt::bench::Allocations();
   for (auto _ : state) {
     engine.Update(kFrame, kFrame);
     benchmark::DoNotOptimize(values.data());
   }
   state.counters["allocs"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(redoubt::bench::Allocations() - before), benchmark::Counter::kAvgIterations);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_UpdateValueTweens)->Arg(64)->Arg(1024);
@@ -72,13 +56,13 @@ void BM_UpdateSequences(benchmark::State& state) {
         .SetLoops(-1);
   }
   engine.Update(kFrame, kFrame);
-  long before = g_allocations.load();
+  long long before = redoubt::bench::Allocations();
   for (auto _ : state) {
     engine.Update(kFrame, kFrame);
     benchmark::DoNotOptimize(pops.data());
   }
   state.counters["allocs"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(redoubt::bench::Allocations() - before), benchmark::Counter::kAvgIterations);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_UpdateSequences)->Arg(64)->Arg(512);
@@ -94,13 +78,13 @@ void BM_CreateAndFinish(benchmark::State& state) {
   };
   wave();
   for (int i = 0; i < 4; ++i) engine.Update(kFrame, kFrame);
-  long before = g_allocations.load();
+  long long before = redoubt::bench::Allocations();
   for (auto _ : state) {
     wave();
     for (int i = 0; i < 4; ++i) engine.Update(kFrame, kFrame);
   }
   state.counters["allocs"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(redoubt::bench::Allocations() - before), benchmark::Counter::kAvgIterations);
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(scales.size()));
 }
 BENCHMARK(BM_CreateAndFinish);

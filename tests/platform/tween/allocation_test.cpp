@@ -2,28 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "counting_allocator.h"
 #include "platform/tween.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions for this test binary. gcc sees the
-// pair through inlining and, not knowing they are replacements of each other, would warn.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace redoubt {
 namespace {
@@ -50,9 +32,9 @@ TEST(TweenAllocation, SteadyStateUpdatesAllocateNothing) {
   Scene scene;
   Populate(engine, scene);
   engine.Update(0.016f, 0.016f);
-  long before = g_allocations.load();
+  long long before = redoubt::bench::Allocations();
   for (int i = 0; i < 600; ++i) engine.Update(1.0f / 60.0f, 1.0f / 60.0f);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(redoubt::bench::Allocations() - before, 0);
 }
 
 TEST(TweenAllocation, RecycledTweensAllocateNothingOnceWarm) {
@@ -67,12 +49,12 @@ TEST(TweenAllocation, RecycledTweensAllocateNothingOnceWarm) {
   };
   wave();
   for (int i = 0; i < 10; ++i) engine.Update(0.05f, 0.05f);
-  long before = g_allocations.load();
+  long long before = redoubt::bench::Allocations();
   for (int round = 0; round < 20; ++round) {
     wave();
     for (int i = 0; i < 3; ++i) engine.Update(0.05f, 0.05f);
   }
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(redoubt::bench::Allocations() - before, 0);
   EXPECT_EQ(completions, 21 * 33);
 }
 

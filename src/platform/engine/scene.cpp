@@ -40,6 +40,7 @@ struct Store {
   bool buildListRead = false;
   Event<Scene*, LoadSceneMode> loaded;
   Event<Scene*> unloaded;
+  Event<Scene*> built;
 };
 
 // Never destroyed, like the object table: the objects of scenes still loaded at exit are not torn
@@ -94,7 +95,7 @@ const std::vector<std::string>& BuildList() {
 
 // Parses a scene document; on failure logs and returns false. Nothing is changed either way.
 bool ParseScene(std::string_view text, const std::string& file, Variant& objects, std::string& sceneName,
-                std::vector<std::string>& errors) {
+                VariantRecord& sections, std::vector<std::string>& errors) {
   nlohmann::ordered_json j;
   std::string error;
   if (!detail::ParseJson(std::string(text), file, j, error)) {
@@ -112,8 +113,10 @@ bool ParseScene(std::string_view text, const std::string& file, Variant& objects
       else errors.push_back(file + ": name: expects a text");
     } else if (key == "objects") {
       objects = value;
-    } else if (key != "navigation" && key != "settings") {
-      // "navigation" and "settings" belong to the systems that read the scene after it loads.
+    } else if (key == "navigation" || key == "settings") {
+      // These belong to the systems that read the scene when it is built.
+      sections.emplace_back(key, value);
+    } else {
       errors.push_back(file + ": " + key + ": unknown key of a scene");
     }
   }
@@ -143,7 +146,8 @@ bool SceneStore::LoadNow(std::string_view text, const std::string& file, const s
   std::vector<std::string> errors;
   Variant objects;
   std::string name = fallbackName;
-  if (!ParseScene(text, file, objects, name, errors)) {
+  VariantRecord sections;
+  if (!ParseScene(text, file, objects, name, sections, errors)) {
     for (auto& e : errors) EngineLog::Error(e);
     if (errorsOut) errorsOut->insert(errorsOut->end(), errors.begin(), errors.end());
     return false;
@@ -156,6 +160,7 @@ bool SceneStore::LoadNow(std::string_view text, const std::string& file, const s
   raw->name_ = name;
   raw->buildIndex_ = buildIndex;
   raw->additive_ = mode == LoadSceneMode::Additive;
+  raw->sections_ = std::move(sections);
   s.scenes.push_back(std::move(scene));
   RefreshLoadedView();
   if (mode == LoadSceneMode::Single || !s.active) s.active = raw;
@@ -165,6 +170,7 @@ bool SceneStore::LoadNow(std::string_view text, const std::string& file, const s
   for (auto& e : errors) EngineLog::Error(e);
   if (errorsOut) errorsOut->insert(errorsOut->end(), errors.begin(), errors.end());
   raw->loaded_ = true;
+  s.built.Raise(raw);
   Trace::Write("scene", {{"name", name}, {"mode", mode == LoadSceneMode::Single ? "single" : "additive"}, {"event", "load"}});
   // Wake the scene root by root; a root destroyed by an earlier one's Awake is skipped.
   std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
@@ -291,6 +297,12 @@ void SceneStore::Reset() {
 
 // Scene ----------------------------------------------------------------------------------------------------
 
+const Variant* Scene::section(std::string_view key) const {
+  for (auto& [k, v] : sections_)
+    if (k == key) return &v;
+  return nullptr;
+}
+
 void Scene::GetRootGameObjects(std::vector<GameObject*>& out) const {
   for (auto& r : roots_) out.push_back(r.get());
 }
@@ -388,6 +400,7 @@ int BuildIndexOf(std::string_view name) {
 
 Event<Scene*, LoadSceneMode>& sceneLoaded() { return store().loaded; }
 Event<Scene*>& sceneUnloaded() { return store().unloaded; }
+Event<Scene*>& sceneBuilt() { return store().built; }
 
 bool LoadSceneImmediate(std::string_view name, LoadSceneMode mode) { return LoadByName(name, mode); }
 

@@ -7,6 +7,7 @@
 //
 // Scene document:
 //   { "name": "Desert_1",                       (optional; the file name otherwise)
+//     "navigation": { ... },                    (optional; read by the navigation system)
 //     "objects": [ OBJECT... ] }
 // OBJECT:
 //   { "id": "player",                           (optional; the target of references)
@@ -47,6 +48,8 @@ class Scene {
   int rootCount() const { return static_cast<int>(roots_.size()); }
   void GetRootGameObjects(std::vector<GameObject*>& out) const;
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  /// A section of the scene document beside its objects ("navigation", "settings"), or null.
+  const Variant* section(std::string_view key) const;
 
  private:
   friend class World;
@@ -59,6 +62,7 @@ class Scene {
   bool loaded_ = false;
   bool hidden_ = false;  // the template store and the survivors' scene
   bool additive_ = false;
+  VariantRecord sections_;
   std::vector<std::unique_ptr<GameObject>> roots_;
 };
 
@@ -104,6 +108,10 @@ int BuildIndexOf(std::string_view name);
 /// Raised after a scene has loaded and its objects have woken: (scene, mode).
 Event<Scene*, LoadSceneMode>& sceneLoaded();
 Event<Scene*>& sceneUnloaded();
+/// Raised when a scene's objects are built and their fields set, before any of them wakes: engine
+/// systems that read a scene's static geometry (the navigation mesh) listen to it. Its listeners stay
+/// across World::Reset (those of sceneLoaded and sceneUnloaded do not).
+Event<Scene*>& sceneBuilt();
 
 /// Loads a scene document now, outside the loop (tests, the runner's first scene). False, with
 /// the errors logged, when the file is missing or malformed.

@@ -28,6 +28,7 @@ endif()
 # Types register themselves by name from static objects next to each class. A static library's
 # object file that nothing references would be dropped by the linker, and its types with it, so every
 # library of ours is linked whole into the programs that use it.
+# The three words go as one group: CMake de-duplicates single link options across libraries.
 function(redoubt_keep_registrations lib)
-  target_link_options(${lib} INTERFACE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+  target_link_options(${lib} INTERFACE "SHELL:-Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive")
 endfunction()

@@ -1,0 +1,76 @@
+#include "platform/kit/actor_registry.h"
+
+#include <algorithm>
+
+#include "platform/engine/world.h"
+
+namespace redoubt::kit {
+
+bool IsTeam(const KitActor& actor, const KitActor* relativeTo, ActorTeam team) {
+  if (team == ActorTeam::All) return true;
+  if (!relativeTo) return false;
+  return IsTeam(actor.ActorSide(), relativeTo->ActorSide(), team);
+}
+
+ActorRegistry& ActorRegistry::Global() {
+  // Actors are components: a world reset destroys them all, so the global registry starts over
+  // with it.
+  static ActorRegistry registry;
+  static const int listener = World::AddResetListener([] { registry.Clear(); });
+  (void)listener;
+  return registry;
+}
+
+void ActorRegistry::Register(KitActor* actor) {
+  if (!actor || IsRegistered(actor)) return;
+  actors_.push_back(actor);
+  // The result list can never hold more than the registry, so growing it here keeps every query
+  // free of allocation.
+  if (results_.capacity() < actors_.capacity()) results_.reserve(actors_.capacity());
+}
+
+void ActorRegistry::Unregister(const KitActor* actor) {
+  // Erase rather than swap-remove: query order is registration order, and callers (nearest-first
+  // ties, "the first found wins") depend on it staying stable.
+  auto it = std::find(actors_.begin(), actors_.end(), actor);
+  if (it != actors_.end()) actors_.erase(it);
+}
+
+bool ActorRegistry::IsRegistered(const KitActor* actor) const {
+  return actor && std::find(actors_.begin(), actors_.end(), actor) != actors_.end();
+}
+
+KitActor* ActorRegistry::ActorOf(const GameObject* object) const {
+  if (!object) return nullptr;
+  for (KitActor* a : actors_)
+    if (a->ActorObject() == object) return a;
+  return nullptr;
+}
+
+std::span<KitActor* const> ActorRegistry::FindAlive(Vector3 center, float radius, const KitActor* exclude) {
+  return find(center, radius, exclude, false);
+}
+
+std::span<KitActor* const> ActorRegistry::FindWithDead(Vector3 center, float radius, const KitActor* exclude) {
+  return find(center, radius, exclude, true);
+}
+
+std::span<KitActor* const> ActorRegistry::find(Vector3 center, float radius, const KitActor* exclude,
+                                               bool includeDead) {
+  results_.clear();
+  if (!(radius >= 0.0f)) return {};
+  float r2 = radius * radius;
+  for (KitActor* a : actors_) {
+    if (a == exclude) continue;
+    if (!includeDead && !a->IsActorAlive()) continue;
+    if ((a->ActorPosition() - center).sqrMagnitude() <= r2) results_.push_back(a);
+  }
+  return results_;
+}
+
+void ActorRegistry::Clear() {
+  actors_.clear();
+  results_.clear();
+}
+
+}  // namespace redoubt::kit

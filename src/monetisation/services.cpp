@@ -1,0 +1,17 @@
+#include "monetisation/ad_service.h"
+#include "monetisation/analytics_service.h"
+
+namespace redoubt {
+
+// Function-local slots: registration may happen from any static initialiser or test.
+detail::ServiceSlot<AdService>& AdService::slot() {
+  static detail::ServiceSlot<AdService> s;
+  return s;
+}
+
+detail::ServiceSlot<AnalyticsService>& AnalyticsService::slot() {
+  static detail::ServiceSlot<AnalyticsService> s;
+  return s;
+}
+
+}  // namespace redoubt

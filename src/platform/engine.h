@@ -3,6 +3,12 @@
 // scenes, templates, preferences, time, random numbers and the log. See the headers below for the
 // rules each part keeps.
 
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/animation/legacy_animation.h"
+#include "platform/engine/animation/rendering_line.h"
+#include "platform/engine/animation/rendering_material.h"
+#include "platform/engine/animation/rendering_renderer.h"
+#include "platform/engine/animation/state_machine_behaviour.h"
 #include "platform/engine/component.h"
 #include "platform/engine/content.h"
 #include "platform/engine/events.h"

@@ -1,0 +1,15 @@
+#include "animation_fixture.h"
+
+namespace redoubt::testing {
+namespace {
+const TypeRegistration<EventProbe> kProbe = Reflect<EventProbe>("AnimEventProbe")
+                                                .Method("Shoot", &EventProbe::Shoot)
+                                                .Method("Footstep", &EventProbe::Footstep)
+                                                .Method("MagazineOut", &EventProbe::MagazineOut)
+                                                .Method("ReloadDone", &EventProbe::ReloadDone)
+                                                .Method("OnDeathEnd", &EventProbe::OnDeathEnd)
+                                                .Method("OnCaseOpened", &EventProbe::OnCaseOpened)
+                                                .Method("Tick", &EventProbe::Tick)
+                                                .Method("Count", &EventProbe::Count);
+}  // namespace
+}  // namespace redoubt::testing

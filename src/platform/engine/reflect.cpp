@@ -85,19 +85,24 @@ const TypeInfo* Find(std::string_view name) {
 const TypeInfo* Find(std::type_index type) {
   auto& r = registry();
   auto it = r.byType.find(type);
-  return it == r.byType.end() ? nullptr : it->second.get();
+  return it == r.byType.end() || !it->second->registered ? nullptr : it->second.get();
 }
-TypeInfo& Entry(std::type_index type, std::string_view name) {
-  auto& r = registry();
-  auto& slot = r.byType[type];
+TypeInfo& Slot(std::type_index type) {
+  auto& slot = registry().byType[type];
   if (!slot) {
     slot = std::make_unique<TypeInfo>();
     slot->cpp = type;
   }
+  return *slot;
+}
+TypeInfo& Entry(std::type_index type, std::string_view name) {
+  auto& r = registry();
+  TypeInfo* slot = &Slot(type);
+  slot->registered = true;
   if (slot->name != name) {
     if (!slot->name.empty()) r.byName.erase(slot->name);
     slot->name = std::string(name);
-    r.byName[slot->name] = slot.get();
+    r.byName[slot->name] = slot;
   }
   return *slot;
 }
@@ -109,12 +114,10 @@ void ForEach(const std::function<void(const TypeInfo&)>& fn) {
 namespace detail {
 const TypeInfo& AdHocComponentType(std::type_index type, uint32_t hookMask, std::function<std::unique_ptr<Component>()> create,
                                    void* (*self)(Object*)) {
-  auto& r = registry();
-  auto& slot = r.byType[type];
-  if (!slot) {
+  TypeInfo* slot = &TypeRegistry::Slot(type);
+  if (!slot->registered) {
     // Not in the by-name table: unregistered types cannot be named in scenes.
-    slot = std::make_unique<TypeInfo>();
-    slot->cpp = type;
+    slot->registered = true;
     slot->name = type.name();
     slot->isComponent = true;
     slot->hookMask = hookMask;

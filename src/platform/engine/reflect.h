@@ -73,6 +73,8 @@ struct TypeInfo {
   std::vector<MethodInfo> methods;
   /// Casts an Object of this type to the address its fields are registered against.
   void* (*self)(Object*) = nullptr;
+  /// False for an entry only named as some type's base whose own registration has not run yet.
+  bool registered = false;
 
   /// Field by name, this type first, then its bases.
   const FieldInfo* FindField(std::string_view fieldName) const;
@@ -87,8 +89,11 @@ struct TypeInfo {
 namespace TypeRegistry {
 const TypeInfo* Find(std::string_view name);
 const TypeInfo* Find(std::type_index type);
-/// Creates or returns the entry for a C++ type; used by the Reflect builder.
+/// Creates or returns the entry for a C++ type and gives it `name`; used by the Reflect builder.
 TypeInfo& Entry(std::type_index type, std::string_view name);
+/// Creates or returns the entry for a C++ type without naming it: a derived type can point at its
+/// base before the base's own registration (in another file) has run.
+TypeInfo& Slot(std::type_index type);
 void ForEach(const std::function<void(const TypeInfo&)>& fn);
 }  // namespace TypeRegistry
 
@@ -339,7 +344,7 @@ class Reflect {
   template <class B>
   Reflect& Base() {
     static_assert(std::is_base_of_v<B, T>);
-    info_->base = TypeOf<B>();
+    info_->base = &TypeRegistry::Slot(typeid(B));
     return *this;
   }
 

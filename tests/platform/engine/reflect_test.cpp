@@ -74,7 +74,27 @@ class Medic : public Soldier {
 };
 const TypeRegistration<Medic> kMedic = Reflect<Medic>("Medic").Base<Soldier>().Field("kits", &Medic::kits);
 
+// A derived type registered before its base (as happens across files): the base is found anyway.
+class Sniper;
+class Marksman : public Component {
+ public:
+  int range = 50;
+};
+class Sniper : public Marksman {
+ public:
+  int zoom = 4;
+};
+const TypeRegistration<Sniper> kSniper = Reflect<Sniper>("Sniper").Base<Marksman>().Field("zoom", &Sniper::zoom);
+const TypeRegistration<Marksman> kMarksman = Reflect<Marksman>("Marksman").Field("range", &Marksman::range);
+
 using Reflection = EngineTest;
+
+TEST_F(Reflection, ABaseRegisteredAfterItsDerivedTypeIsStillItsBase) {
+  auto* s = static_cast<Sniper*>(GameObject::Create("s")->AddComponent("Sniper"));
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(ReadField(s, "range"), Variant(50));
+  EXPECT_EQ(s->gameObject()->GetComponent("Marksman"), s);
+}
 
 TEST_F(Reflection, TypesByNameCreateComponentsWithTheirDefaults) {
   GameObject* go = GameObject::Create("s");

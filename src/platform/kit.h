@@ -19,3 +19,5 @@
 #include "platform/kit/layers.h"
 #include "platform/kit/melee.h"
 #include "platform/kit/weapon.h"
+#include "platform/kit/grenade.h"
+#include "platform/kit/physics_static_world.h"

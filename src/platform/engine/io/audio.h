@@ -1,0 +1,55 @@
+#pragma once
+// Sound sources, as state only: nothing is heard, but what plays, for how long, and what stops is
+// kept and written to the trace (kind "audio": play, oneShot, stop, pause).
+//
+// Time: sounds play in real (unscaled) time, as the usual engines' audio does: a game paused by
+// time scale 0 does not pause its sounds. A clip plays for its length, then `isPlaying` turns false
+// (a looping clip plays until stopped). `isPlaying` is also true while a one-shot plays.
+// Disabling the source (or its object) stops it; with `playOnAwake` (the default) it starts its clip
+// each time it is enabled.
+
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/io/assets.h"
+#include "platform/engine/io/fraction.h"
+
+namespace redoubt {
+
+class AudioSource : public Component {
+ public:
+  const AudioClip* clip = nullptr;
+  Fraction volume{1};
+  bool loop = false;
+  bool mute = false;
+  bool playOnAwake = true;
+  /// 0: heard the same everywhere (2D); 1: fully positioned in the world (3D).
+  Fraction spatialBlend{0};
+
+  /// Starts `clip` from its beginning (nothing without a clip).
+  void Play();
+  /// Plays `oneShot` once on top of whatever plays, at `volumeScale` × volume; `clip` is unchanged.
+  void PlayOneShot(const AudioClip* oneShot, float volumeScale = 1.0f);
+  /// Stops the clip and every one-shot.
+  void Stop();
+  void Pause();
+  void UnPause();
+  bool isPlaying() const;
+  /// Seconds into the clip (0 when stopped).
+  float time() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend struct AudioSourceRegistration;
+  enum class State { Stopped, Playing, Paused };
+  float Elapsed() const;
+  void PlayOneShotOf(const AudioClip* oneShot) { PlayOneShot(oneShot); }
+  State state_ = State::Stopped;
+  double startedAt_ = 0;    // real time of Play, moved on by pauses
+  double pausedAt_ = 0;
+  std::vector<double> oneShotEnds_;  // real times
+};
+
+}  // namespace redoubt

@@ -76,7 +76,8 @@ void Grenade::Step(float dt, const StaticWorld* world) {
   for (int i = 0; i < 16 && flown > 1e-6f && !flight_.resting; ++i) flown -= AdvanceGrenade(flight_, flown, description, world);
   transform()->SetPosition(flight_.position);
   Timer -= dt;
-  if (Timer <= 0.0f) Explode();
+  // A remainder of a few microseconds is rounding left by the sum of the frame times, not fuse.
+  if (Timer <= 1e-5f) Explode();
 }
 
 void Grenade::Update() { Step(Time::deltaTime(), &PhysicsStaticWorld::Instance()); }

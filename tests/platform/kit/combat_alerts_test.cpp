@@ -1,0 +1,143 @@
+// Alerts and hearing: who hears a broadcast, the hearing factor, hostility, and the alerts that
+// guns raise. Also the physics static world behind sight: the field-of-view edge and an obstacle.
+
+#include <gtest/gtest.h>
+
+#include "combat_fixture.h"
+
+namespace redoubt::kit::testing {
+namespace {
+
+class CombatAlerts : public CombatTest {};
+
+struct Listener : Component, AlertListener {
+  std::vector<GeneratedAlert> heard;
+  void Hear(const GeneratedAlert& a) override { heard.push_back(a); }
+};
+
+struct Ear {
+  GameObject* root;
+  Listener* listener;
+  CharacterHearing* hearing;
+  CombatLog* log;
+};
+
+Ear MakeEar(Vector3 at, float factor) {
+  Ear e;
+  e.root = GameObject::Create("Ear");
+  e.root->SetLayer(LayerIndex::Character);
+  e.root->transform()->SetPosition(at);
+  // Several body colliders on the one object.
+  for (float y : {0.3f, 0.9f, 1.5f}) {
+    auto* s = e.root->AddComponent<SphereCollider>();
+    s->radius = 0.3f;
+    s->center = {0, y, 0};
+    s->RefreshShape();
+  }
+  e.listener = e.root->AddComponent<Listener>();
+  e.hearing = e.root->AddComponent<CharacterHearing>();
+  e.hearing->Factor = factor;
+  e.log = e.root->AddComponent<CombatLog>();
+  return e;
+}
+
+TEST_F(CombatAlerts, HostilityByType) {
+  for (int t = 0; t <= 8; ++t)
+    EXPECT_EQ(IsHostile(static_cast<AlertType>(t)), t >= 3 && t <= 7) << t;
+  GeneratedAlert chat({}, 5, AlertType::Chat, nullptr, nullptr, false);
+  EXPECT_FALSE(chat.IsHostile);
+  GeneratedAlert loudChat({}, 5, AlertType::Chat, true, nullptr, nullptr, false);
+  EXPECT_TRUE(loudChat.IsHostile);
+}
+
+TEST_F(CombatAlerts, BroadcastReachesListenersInRangeAndHearingWithinItsFactor) {
+  Ear close = MakeEar({0, 0, 8}, 0.5f);
+  Ear distant = MakeEar({0, 0, 15}, 0.5f);
+  Ear beyond = MakeEar({0, 0, 30}, 1.0f);
+  Physics::SyncTransforms();
+  int raised = 0;
+  ListenerId id = Alerts::Broadcasted().Add([&](const GeneratedAlert&) { ++raised; });
+
+  Alerts::Broadcast({0, 0, 0}, 20, AlertType::GunFire, nullptr, false);
+  EXPECT_EQ(raised, 1);
+  EXPECT_EQ(close.listener->heard.size(), 1u) << "once, though three colliders are in range";
+  EXPECT_EQ(distant.listener->heard.size(), 1u) << "the controller hears the whole range";
+  EXPECT_TRUE(beyond.listener->heard.empty());
+  EXPECT_EQ(close.hearing->HeardCount(), 1) << "8 m is within 0.5 x 20";
+  EXPECT_EQ(distant.hearing->HeardCount(), 0) << "15 m is not";
+  EXPECT_EQ(close.log->alerted, 1);
+  EXPECT_TRUE(close.listener->heard[0].IsHostile);
+
+  Alerts::Broadcast({0, 0, 0}, 20, AlertType::Chat, nullptr, false);
+  EXPECT_EQ(close.hearing->HeardCount(), 2);
+  EXPECT_EQ(close.log->alerted, 1) << "chat alarms nobody";
+
+  close.hearing->SetEnabled(false);
+  Alerts::Broadcast({0, 0, 0}, 20, AlertType::Death, nullptr, false);
+  EXPECT_EQ(close.hearing->HeardCount(), 2) << "an inactive hearing hears nothing";
+
+  Alerts::Broadcast({0, 0, 0}, 0, AlertType::Explosion, nullptr, false);
+  Alerts::Broadcast({0, 0, 0}, std::nanf(""), AlertType::Explosion, nullptr, false);
+  EXPECT_EQ(close.listener->heard.size(), 3u) << "range 0 or NaN reaches nobody";
+  EXPECT_EQ(raised, 3);
+  Alerts::Broadcasted().Remove(id);
+}
+
+TEST_F(CombatAlerts, GunsRaiseGunfireAndHandlingAlertsWithTheShootersActor) {
+  Shooter s = MakeShooter();
+  auto* actor = s.root->AddComponent<RangeActor>();
+  Ear ear = MakeEar({3, 0, 3}, 1.0f);
+  Physics::SyncTransforms();
+  ASSERT_TRUE(s.gun->Fire({0, 1.5f, 50}));
+  ASSERT_EQ(ear.listener->heard.size(), 1u);
+  const GeneratedAlert& a = ear.listener->heard[0];
+  EXPECT_EQ(a.Type, AlertType::GunFire);
+  EXPECT_FLOAT_EQ(a.Range, kGunFireAlertRange);
+  EXPECT_EQ(a.Actor, actor);
+  EXPECT_EQ(a.Object, s.root);
+  ASSERT_TRUE(s.gun->StartReload());
+  ASSERT_EQ(ear.listener->heard.size(), 2u);
+  EXPECT_EQ(ear.listener->heard[1].Type, AlertType::GunHandling);
+}
+
+TEST_F(CombatAlerts, SightOverPhysicsAtTheFieldOfViewEdgeAndBehindAnObstacle) {
+  GameObject* self = GameObject::Create("Watcher");
+  self->SetLayer(LayerIndex::Cover);
+  self->transform()->SetPosition({0, 1, 0});
+  Box(self, {0.6f, 2, 0.6f});  // the observer's own box: never hides its view
+  GameObject* wall = GameObject::Create("Wall");
+  wall->transform()->SetPosition({-5, 1, 10});
+  Box(wall, {4, 2, 0.5f});
+  GameObject* trigger = GameObject::Create("Zone");
+  trigger->transform()->SetPosition({5, 1, 5});
+  Box(trigger, {2, 4, 2})->isTrigger = true;
+  Physics::SyncTransforms();
+  const PhysicsStaticWorld& world = PhysicsStaticWorld::Instance();
+  SightObserver eye{{0, 1.7f, 0}, {0, 0, 1}, self};
+
+  auto at = [](float angle, float distance) {
+    Vector3 d = HorizontalDirection(angle) * distance;
+    return Vector3(d.x, 1.7f, d.z);
+  };
+  struct Case {
+    const char* name;
+    Vector3 point;
+    bool seen;
+  } cases[] = {
+      {"inside the edge of a 90 degree field", at(44.5f, 12), true},
+      {"outside the edge", at(45.5f, 12), false},
+      {"through a trigger volume", Vector3(8, 1.7f, 8), true},
+      {"behind the wall", Vector3(-5, 1.2f, 14), false},
+      {"beside the wall", Vector3(-2, 1.2f, 14), true},
+      {"beyond the distance", at(0, 31), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsInSight(world, eye, c.point, 30, 90, 0.2f), c.seen) << c.name;
+
+  ObstacleHit hit;
+  ASSERT_TRUE(world.Linecast({0, 1, -3}, {0, 1, 3}, nullptr, hit));
+  EXPECT_NEAR(hit.distance, 2.7f, 1e-3f);
+  EXPECT_FALSE(world.Linecast({0, 1, -3}, {0, 1, 3}, self, hit)) << "the ignored object's colliders are skipped";
+}
+
+}  // namespace
+}  // namespace redoubt::kit::testing

@@ -1,0 +1,37 @@
+#include "session/splash.h"
+
+#include "platform/engine/log.h"
+#include "platform/engine/reflect.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/time.h"
+#include "session/game_progress.h"
+#include "session/scene_names.h"
+
+namespace redoubt {
+
+static const TypeRegistration<Splash> kSplash = Reflect<Splash>("Splash")
+                                                    .Field("delay", &Splash::delay)
+                                                    .Field("Name", &Splash::Name)
+                                                    .Method("LoadScene", &Splash::LoadScene);
+
+void Splash::Start() {
+  Application::SetTargetFrameRate(60);
+  Invoke("LoadScene", delay);
+}
+
+void Splash::LoadScene() {
+  if (GameProgress::IsTutorialMode()) {
+    std::string tutorial = "Desert_" + std::to_string(GameProgress::CurrentLevelIndex() + 1);
+    if (SceneIsAvailable(tutorial)) {
+      Name = std::move(tutorial);
+    } else {
+      // The stored level index is not checked against the levels that exist; a splash that asks
+      // for a missing scene would stay on screen for ever.
+      Debug::LogWarning("Splash: the tutorial scene '" + tutorial + "' does not exist; loading '" + Name +
+                        "' instead.");
+    }
+  }
+  SceneManager::LoadScene(Name, LoadSceneMode::Single);
+}
+
+}  // namespace redoubt

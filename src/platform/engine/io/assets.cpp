@@ -163,9 +163,9 @@ bool LoadFromText(std::string_view text, const std::string& file, std::string* e
             sprites.push_back(s);
           }
         } else if (auto detailed = value.as<VariantRecord>()) {
-          for (auto& [name, spec] : *detailed) {
+          for (auto& [name, details] : *detailed) {
             Sprite s;
-            if (ReadSprite(name, spec, at.Member(name), s)) sprites.push_back(s);
+            if (ReadSprite(name, details, at.Member(name), s)) sprites.push_back(s);
           }
         } else {
           at.Error("expects a list of sprite names or a record of sprites");

@@ -90,6 +90,9 @@ struct DeviceFacts {
 /// Reads the facts from a services file. False, with `error` naming the file and the place, when the
 /// file cannot be read or is malformed; the facts are then unchanged.
 bool LoadServices(const std::string& path, std::string* error = nullptr);
+/// Reads content/services.json when there is one (for `play` and `run` without `--services`); a
+/// missing file keeps the defaults and is no error.
+bool LoadDefaultServices(std::string* error = nullptr);
 /// The same from text; `file` names it in errors.
 bool LoadServicesFromText(std::string_view text, const std::string& file, std::string* error = nullptr);
 /// Back to the built-in defaults.

@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
+#include "platform/engine/content.h"
 #include "platform/engine/detail/json_variant.h"
 #include "platform/engine/io/device.h"
 #include "platform/engine/reflect.h"
@@ -236,6 +238,13 @@ bool LoadServices(const std::string& path, std::string* error) {
     }
   }
   return LoadServicesFromText(text, path, error);
+}
+
+bool LoadDefaultServices(std::string* error) {
+  const std::string path = Content::Path("services.json");
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return true;
+  return LoadServices(path, error);
 }
 
 }  // namespace redoubt

@@ -55,6 +55,7 @@ void CharacterHealth::die(bool isHead) {
   if (deathRun_) return;
   deathRun_ = true;
   GameObject* self = gameObject();
+  if (Trace::IsOpen() && self) Trace::Write("death", {{"object", self->name()}, {"head", isHead}});
   Died.Raise();
   onDeath.Invoke();
   // The motor marks itself dead, sends "OnDead" and raises the death alert; a character without

@@ -126,6 +126,14 @@ void Gun::fireRay(Vector3 origin, Vector3 direction, bool first) {
     lastShot_.target = character;
   }
   lastShot_.damage += zone ? damage : 0.0f;
+  // Runs and tests read the hits from the trace; the record is only built while one is written.
+  if (Trace::IsOpen())
+    Trace::Write("hit", {{"gun", gameObject()->name()},
+                         {"struck", object->name()},
+                         {"target", character ? character->name() : std::string()},
+                         {"damage", hit.Damage},
+                         {"head", hit.isHead},
+                         {"point", hit.Position}});
   object->SendMessage("OnHit", hit);
   if (character && character != object) character->SendMessage("OnHit", hit);
   if (owner) owner->SendMessage("OnSuccessfulHit", hit);

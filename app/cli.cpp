@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/play.h"
+#include "app/render_command.h"
 #include "app/scenario_run.h"
 #include "platform/engine/content.h"
 
@@ -14,6 +15,32 @@ namespace {
 std::string NoMinus(const std::string& text) {
   return text.find('-') == std::string::npos ? std::string() : "expects a whole number >= 0, got " + text;
 }
+// The options that choose what a run shows: the same on every command that draws.
+void AddLookOptions(CLI::App* command, ViewSettings& view) {
+  command->add_option("--follow", view.follow, "Object (name or path) the top-down view centres on (default: the one "
+                                               "tagged \"Player\", else the middle of the scene)")
+      ->type_name("NAME");
+  command->add_option("--scale", view.pixelsPerMetre, "Pixels per metre of the top-down view")
+      ->type_name("PX")
+      ->check(CLI::Range(1.0f, 400.0f))
+      ->capture_default_str();
+}
+
+void AddViewOptions(CLI::App* command, ViewSettings& view) {
+  command->add_option("--record", view.recordDir, "Write PNG frames (frame_000123.png, the frame number) to DIR")
+      ->type_name("DIR");
+  command->add_option("--record-every", view.recordEvery, "With --record: one frame in N")
+      ->type_name("N")
+      ->check(CLI::Range(1, 100000))
+      ->capture_default_str();
+  CLI::Option* window = command->add_flag(
+      "--window", view.window, "Show the game in a window at the wall clock; the mouse is a finger (see README)");
+  command->add_option("--screenshot", view.screenshotPath, "With --window: save what the window shows at the end")
+      ->type_name("FILE.png")
+      ->needs(window);
+  AddLookOptions(command, view);
+}
+
 }  // namespace
 
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -46,6 +73,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
       ->capture_default_str();
   playCommand->add_option("--trace", play.runner.tracePath, "Write the trace (JSON lines) to FILE")->type_name("FILE");
   playCommand->add_flag("-v,--verbose", play.runner.verbose, "Print info lines of the log too");
+  AddViewOptions(playCommand, play.runner.view);
 
   std::string scenarioPath;
   RunOptions run;
@@ -61,6 +89,33 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
   runCommand->add_option("--content", run.contentDir, contentHelp)->type_name("DIR");
   runCommand->add_option("--trace", run.tracePath, "Write the trace (JSON lines) to FILE")->type_name("FILE");
   runCommand->add_flag("-v,--verbose", run.verbose, "Print info lines of the log too");
+  AddViewOptions(runCommand, run.view);
+
+  RenderOptions render;
+  CLI::App* renderCommand = app.add_subcommand(
+      "render", "Load a scene, run it headless for a while and write one picture of it (the top-down view and the "
+                "UI) as a PNG");
+  renderCommand->add_option("scene", render.scene, "The scene (a name of content/scenes/)")->type_name("SCENE")->required();
+  renderCommand->add_option("--at", render.at, "Real seconds to run before the picture")
+      ->type_name("SECONDS")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  renderCommand->add_option("--out", render.outPath, "The picture to write")->type_name("FILE.png")->required();
+  renderCommand
+      ->add_option("--data", render.runner.dataDir,
+                   "Data folder for preferences (default: a fresh temporary folder, removed at the end)")
+      ->type_name("DIR");
+  renderCommand->add_option("--content", render.runner.contentDir, contentHelp)->type_name("DIR");
+  renderCommand->add_option("--seed", render.runner.seed, "Seed of the random generator")
+      ->type_name("N")
+      ->check(NoMinus)
+      ->capture_default_str();
+  renderCommand->add_option("--fps", render.runner.fps, "Headless frames per second")
+      ->type_name("F")
+      ->check(CLI::Range(1, 1000))
+      ->capture_default_str();
+  renderCommand->add_flag("-v,--verbose", render.runner.verbose, "Print info lines of the log too");
+  AddLookOptions(renderCommand, render.runner.view);
 
   try {
     app.parse(argc, argv);
@@ -74,6 +129,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
   }
 
   if (playCommand->parsed()) return Play(play, out, err);
+  if (renderCommand->parsed()) return Render(render, out, err);
   return RunScenarioFile(scenarioPath, run, out, err);
 }
 

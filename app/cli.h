@@ -1,7 +1,10 @@
 #pragma once
 // The command line of the `redoubt` executable:
-//   redoubt play [--data DIR] [--content DIR] [--seed N] [--seconds S] [--fps F] [--trace FILE] [--verbose]
-//   redoubt run SCENARIO.json [--data DIR] [--content DIR] [--trace FILE] [--verbose]
+//   redoubt play [--data DIR] [--content DIR] [--seed N] [--seconds S] [--fps F] [--trace FILE] [--verbose] [VIEW]
+//   redoubt run SCENARIO.json [--data DIR] [--content DIR] [--trace FILE] [--verbose] [VIEW]
+//   redoubt render SCENE --at SECONDS --out FILE.png [--data DIR] [--content DIR] [--seed N] [--fps F]
+//                  [--follow NAME] [--scale PX]
+// VIEW: [--record DIR] [--record-every N] [--window] [--screenshot FILE.png] [--follow NAME] [--scale PX]
 // `redoubt --help` and `redoubt COMMAND --help` list every option.
 //
 // Exit codes: 0 done (and --help); 1 a start-up failure (unreadable content folder, trace file that

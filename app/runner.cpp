@@ -29,6 +29,7 @@ std::string JoinNames(const std::vector<std::string>& names) {
 Runner::Runner(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
 Runner::~Runner() {
+  view_.reset();
   if (opened_) TearDown();
   if (sinkInstalled_) LogSinks::SetConsole(std::move(previousSink_));
   if (loadedListener_) SceneManager::sceneLoaded().Remove(loadedListener_);
@@ -52,6 +53,7 @@ void Runner::Fail(std::string_view message) { err_ << "redoubt: " << message << 
 bool Runner::Open(const RunnerSettings& settings) {
   opened_ = true;
   verbose_ = settings.verbose;
+  recordDir_ = settings.view.recordDir;
   frameSeconds_ = 1.0f / static_cast<float>(settings.fps > 0 ? settings.fps : 60);
 
   // Each run starts from a clean world, so that a second run in the same process (the tests) sees
@@ -110,6 +112,15 @@ bool Runner::Open(const RunnerSettings& settings) {
   }
   Application::SetPersistentDataPath(data);
   PlayerPrefs::Load(data);
+
+  if (settings.view.any()) {
+    view_ = std::make_unique<RunView>();
+    std::string error;
+    if (!view_->Start(settings.view, &error)) {
+      Fail(error);
+      return false;
+    }
+  }
   return true;
 }
 
@@ -133,7 +144,7 @@ bool Runner::LoadFirstScene(const std::string& name) {
   return true;
 }
 
-void Runner::Frame() { World::Frame(frameSeconds_); }
+void Runner::Frame() { World::Frame(view_ ? view_->BeforeFrame(frameSeconds_) : frameSeconds_); }
 
 double Runner::realTime() const { return Time::clock().unscaledTime; }
 
@@ -145,6 +156,16 @@ RunSummary Runner::Finish(const std::vector<std::string>& extraLines) {
   s.frames = Time::frameCount();
   s.realSeconds = Time::clock().unscaledTime;
   s.scaledSeconds = Time::clock().time;
+
+  std::vector<std::string> lines;
+  if (view_) {
+    std::string error;
+    if (!view_->Stop(&error)) PrintError("error", error);
+    if (!recordDir_.empty())
+      lines.push_back("frames recorded: " + std::to_string(view_->framesRecorded()) + " in " + recordDir_);
+    view_.reset();
+  }
+  lines.insert(lines.end(), extraLines.begin(), extraLines.end());
 
   World::SendApplicationQuit();
   TearDown();
@@ -162,7 +183,7 @@ RunSummary Runner::Finish(const std::vector<std::string>& extraLines) {
        << " game time" << (s.quitRequested ? ", ended by the game's quit" : "") << "\n";
   out_ << "  scenes loaded: " << JoinNames(s.scenesLoaded) << "\n";
   out_ << "  warnings: " << s.warnings << ", errors: " << s.errors << "\n";
-  for (auto& line : extraLines) out_ << "  " << line << "\n";
+  for (auto& line : lines) out_ << "  " << line << "\n";
   out_.flush();
   return s;
 }

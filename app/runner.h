@@ -8,6 +8,10 @@
 // scene. The trace and the console come before the preferences so that a warning about an
 // unreadable preference file reaches both.
 //
+// The view (run_view.h), when the settings ask for one, starts last: a recording folder or a window
+// that cannot be opened is a start-up failure. It stops first at shutdown, so that the window's
+// screenshot shows the last frame.
+//
 // Shutdown (Finish): OnApplicationQuit to every active component, then every object is destroyed
 // (OnDisable, OnDestroy), PlayerPrefs::Save, the trace flushed and closed, the summary printed.
 // The world is empty afterwards; a runner that stops at a start-up failure empties it too.
@@ -17,10 +21,12 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/run_view.h"
 #include "platform/engine/events.h"
 #include "platform/engine/log.h"
 
@@ -30,10 +36,12 @@ namespace redoubt::app {
 struct RunnerSettings {
   std::string dataDir;     ///< data folder (preferences); created when missing. Must not be empty.
   std::string contentDir;  ///< content root; empty keeps the engine's ($REDOUBT_CONTENT or the source tree's)
+  std::string servicesFile;  ///< device and service facts; empty reads content/services.json when it exists
   std::string tracePath;   ///< trace file (truncated); empty writes no trace
   uint64_t seed = 1;       ///< seed of the engine's one random generator
   int fps = 60;            ///< headless frames per real second (1..1000); each frame lasts 1/fps s
   bool verbose = false;    ///< print info lines too
+  ViewSettings view;       ///< frames to PNG and the window; none by default (headless)
 };
 
 /// What a run did, as the summary prints it.
@@ -65,7 +73,7 @@ class Runner {
   /// (the errors are in the log).
   bool LoadFirstScene(const std::string& name);
 
-  /// One headless frame of 1/fps real seconds.
+  /// One frame: 1/fps real seconds headless, the measured wall-clock time with a window.
   void Frame();
   /// Real (unscaled) seconds since start, as of the last frame.
   double realTime() const;
@@ -95,6 +103,8 @@ class Runner {
   ListenerId loadedListener_ = 0;
   ListenerId unloadedListener_ = 0;
   std::vector<std::string> scenesLoaded_;
+  std::unique_ptr<RunView> view_;  // only when something is to be seen
+  std::string recordDir_;
 };
 
 }  // namespace redoubt::app

@@ -159,10 +159,12 @@ int RunScenario(const Scenario& scenario, const RunOptions& options, std::ostrea
   RunnerSettings settings;
   settings.dataDir = options.dataDir;
   settings.contentDir = options.contentDir;
+  settings.servicesFile = options.servicesFile;
   settings.tracePath = options.tracePath;
   settings.seed = scenario.seed;
   settings.fps = scenario.fps;
   settings.verbose = options.verbose;
+  settings.view = options.view;
   if (settings.dataDir.empty()) {
     std::string error;
     if (!temporary.Create(error)) {

@@ -21,8 +21,10 @@ namespace redoubt::app {
 struct RunOptions {
   std::string dataDir;     ///< empty: a fresh temporary folder, removed at the end
   std::string contentDir;  ///< empty: the engine's content root
+  std::string servicesFile;  ///< empty: content/services.json when it exists
   std::string tracePath;   ///< empty: no trace (the steps still print on `out`)
   bool verbose = false;
+  ViewSettings view;  ///< frames to PNG and the window (runner.h)
 };
 
 /// Exit codes of `redoubt run`.

@@ -1,0 +1,58 @@
+#pragma once
+// WorldPainter: the drawing primitives of the top-down world view, in world metres.
+//
+// Game systems draw their own state through it from a drawer registered in WorldDrawers
+// (world_drawers.h): positions are world points (their height is ignored), sizes are metres unless
+// a name says pixels, colours are redoubt::Color with components in 0 … 1 (alpha blends). A painter
+// exists only while a frame is being drawn; never keep one.
+
+#include <span>
+#include <string_view>
+
+#include "platform/engine/math.h"
+#include "platform/render/view_camera.h"
+
+struct _cairo;
+
+namespace redoubt::render {
+
+class WorldPainter {
+ public:
+  /// Draws on a cairo context (the renderer makes the painter; drawers only use it).
+  WorldPainter(_cairo* context, const ViewCamera& camera) : cr_(context), camera_(camera) {}
+
+  const ViewCamera& camera() const { return camera_; }
+  /// Whether something within `radius` metres of `point` can show at all (skip what cannot).
+  bool Sees(Vector3 point, float radius) const { return camera_.Sees(point, radius); }
+
+  /// A filled circle, with an outline of `outlineWidthPixels` when `outline` is not transparent.
+  void Circle(Vector3 centre, float radius, Color fill, Color outline = Color::clear(), float outlineWidthPixels = 1.5f);
+  /// A ring (an outline only): explosions, radii, reserved spots.
+  void Ring(Vector3 centre, float radius, Color color, float widthPixels = 1.5f);
+  /// A capsule seen from above: the stadium of `radius` around the segment a → b (a circle when they
+  /// meet).
+  void Capsule(Vector3 a, Vector3 b, float radius, Color fill, Color outline = Color::clear());
+  /// A triangle with its tip at `tip`, pointing along `forward` (horizontal part used), `length`
+  /// metres long and `width` metres wide at its base: facings, missiles.
+  void Triangle(Vector3 tip, Vector3 forward, float length, float width, Color fill);
+  /// A filled polygon (footprints of boxes, areas), outlined when `outline` is not transparent.
+  void Polygon(std::span<const Vector3> points, Color fill, Color outline = Color::clear(), float outlineWidthPixels = 1.0f);
+  /// Connected segments through the points (routes, paths, trails); `closed` joins the last to the first.
+  void Polyline(std::span<const Vector3> points, Color color, float widthPixels = 1.0f, bool closed = false);
+  /// One segment (shots, sight lines); use the colour's alpha for faint lines.
+  void Line(Vector3 a, Vector3 b, Color color, float widthPixels = 1.0f);
+  /// A dashed segment (planned moves, triggers' edges).
+  void DashedLine(Vector3 a, Vector3 b, Color color, float widthPixels = 1.0f, float dashPixels = 6.0f);
+  /// Text centred on the point, moved `offsetPixels` up the picture (labels above characters).
+  void Label(Vector3 at, std::string_view text, Color color, float sizePixels = 11.0f, float offsetPixels = 0.0f);
+  /// A health bar centred `offsetPixels` above the point: `fraction` (0 … 1, clamped) of it filled
+  /// with `fill` over a dark background; `widthPixels` × 4 pixels.
+  void HealthBar(Vector3 at, float fraction, Color fill, float widthPixels = 30.0f, float offsetPixels = 22.0f);
+
+ private:
+  void SetColor(Color c);
+  _cairo* cr_;
+  ViewCamera camera_;
+};
+
+}  // namespace redoubt::render

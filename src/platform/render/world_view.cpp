@@ -1,0 +1,206 @@
+// The world view: what the engine itself knows, drawn from the colliders and agents of the loaded
+// scenes, with the registered drawers between its layers (frame_renderer.h lists the order).
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/engine/navigation/nav_mesh_agent.h"
+#include "platform/engine/physics/physics_components.h"
+#include "platform/render/detail/passes.h"
+#include "platform/render/world_drawers.h"
+#include "platform/render/world_painter.h"
+
+namespace redoubt::render::detail {
+namespace {
+
+constexpr Color FromArgb(uint32_t argb) {
+  return {((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
+          ((argb >> 24) & 0xFF) / 255.0f};
+}
+
+enum class Kind { Floor, Wall, TallCover, LowCover, Solid, Trigger, Friend, Foe };
+
+struct Item {
+  Kind kind;
+  const Collider* collider;
+  float top;  // world height of the shape's top, metres: floors and walls draw lowest first
+};
+
+// Scratch kept between pictures: nothing to allocate once warm.
+struct Gathered {
+  std::vector<Item> items;
+  std::vector<const NavMeshAgent*> agents;
+  std::vector<Vector3> corners;
+  Bounds extent;
+  bool any = false;
+};
+
+float Abs(float v) { return v < 0 ? -v : v; }
+
+// World-space height of a box, and its top.
+void BoxHeight(const BoxCollider& box, float& height, float& top) {
+  const Transform* t = box.transform();
+  height = Abs(box.size.y * t->lossyScale().y);
+  top = t->TransformPoint(box.center + Vector3{0, box.size.y * 0.5f, 0}).y;
+}
+
+Kind Classify(const Collider& c, float& top) {
+  const int layer = c.gameObject()->layer();
+  top = c.transform()->position().y;
+  if (c.isTrigger) return Kind::Trigger;
+  if (dynamic_cast<const CapsuleCollider*>(&c)) {
+    if (layer == ViewLayers::Character) return Kind::Friend;
+    if (layer == ViewLayers::Enemy) return Kind::Foe;
+  }
+  if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+    float height = 0;
+    BoxHeight(*box, height, top);
+    if (layer == ViewLayers::Geometry) return height <= kFloorThickness ? Kind::Floor : Kind::Wall;
+    if (layer == ViewLayers::Cover) return height <= kLowCoverHeight ? Kind::LowCover : Kind::TallCover;
+  }
+  if (layer == ViewLayers::Character) return Kind::Friend;
+  if (layer == ViewLayers::Enemy) return Kind::Foe;
+  return Kind::Solid;
+}
+
+void Gather(Gathered& g) {
+  g.items.clear();
+  g.agents.clear();
+  g.any = false;
+  World::ForEachGameObject(
+      [&g](GameObject* go) {
+        for (auto& component : go->components()) {
+          if (!component->enabled()) continue;
+          if (auto* c = dynamic_cast<const Collider*>(component.get())) {
+            float top = 0;
+            Kind kind = Classify(*c, top);
+            g.items.push_back({kind, c, top});
+            const Vector3 p = c->transform()->TransformPoint(c->center);
+            if (!g.any) g.extent = {p, {}};
+            g.extent.Encapsulate(p);
+            g.any = true;
+          } else if (auto* agent = dynamic_cast<const NavMeshAgent*>(component.get())) {
+            g.agents.push_back(agent);
+          }
+        }
+      },
+      /*includeInactive=*/false);
+  // Lower floors first, so that a raised platform shows over the ground under it.
+  std::stable_sort(g.items.begin(), g.items.end(), [](const Item& a, const Item& b) {
+    return a.kind != b.kind ? a.kind < b.kind : a.top < b.top;
+  });
+}
+
+Vector2 FollowPoint(const RenderSettings& settings, const Gathered& g) {
+  GameObject* target = settings.follow.empty() ? nullptr : GameObject::Find(settings.follow);
+  if (!target) target = GameObject::FindWithTag("Player");
+  if (target) {
+    Vector3 p = target->transform()->position();
+    return {p.x, p.z};
+  }
+  if (g.any) return {g.extent.center.x, g.extent.center.z};
+  return {};
+}
+
+void BoxFootprint(const BoxCollider& box, std::array<Vector3, 4>& out) {
+  const Transform* t = box.transform();
+  const Vector3 h = box.size * 0.5f;
+  const Vector3 local[4] = {{-h.x, 0, -h.z}, {h.x, 0, -h.z}, {h.x, 0, h.z}, {-h.x, 0, h.z}};
+  for (int i = 0; i < 4; ++i) out[i] = t->TransformPoint(box.center + local[i]);
+}
+
+float HorizontalScale(const Transform* t) {
+  const Vector3 s = t->lossyScale();
+  return std::max(Abs(s.x), Abs(s.z));
+}
+
+// A collider's own shape, in `fill` with `outline`.
+void DrawShape(WorldPainter& p, const Collider& c, Color fill, Color outline) {
+  const Transform* t = c.transform();
+  if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+    std::array<Vector3, 4> corners;
+    BoxFootprint(*box, corners);
+    p.Polygon(corners, fill, outline);
+  } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+    const Vector3 s = t->lossyScale();
+    p.Circle(t->TransformPoint(sphere->center), sphere->radius * std::max({Abs(s.x), Abs(s.y), Abs(s.z)}), fill, outline);
+  } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
+    const float radius = capsule->radius * HorizontalScale(t);
+    Vector3 axis;
+    axis[Mathf::Clamp(capsule->direction, 0, 2)] = std::max(0.0f, capsule->height * 0.5f - capsule->radius);
+    p.Capsule(t->TransformPoint(capsule->center - axis), t->TransformPoint(capsule->center + axis), radius, fill, outline);
+  }
+}
+
+void DrawTrigger(WorldPainter& p, const Collider& c, Color color) {
+  if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+    std::array<Vector3, 4> corners;
+    BoxFootprint(*box, corners);
+    for (int i = 0; i < 4; ++i) p.DashedLine(corners[i], corners[(i + 1) % 4], color, 1.0f, 5.0f);
+  } else {
+    const Bounds b = c.bounds();
+    p.Ring(b.center, std::max(b.extents.x, b.extents.z), color, 1.0f);
+  }
+}
+
+void DrawCharacter(WorldPainter& p, const Collider& c, Color fill) {
+  const Transform* t = c.transform();
+  float radius = 0.4f;
+  if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) radius = capsule->radius * HorizontalScale(t);
+  const Vector3 centre = t->TransformPoint(c.center);
+  const Vector3 forward = t->forward();
+  p.Circle(centre, radius, fill, Color{0.05f, 0.05f, 0.05f, 0.9f}, 1.5f);
+  // The nose: which way the character faces, the one thing a top-down disc cannot say by itself.
+  p.Triangle(centre + Vector3{forward.x, 0, forward.z}.normalized() * (radius + 0.35f), forward, 0.45f, 0.5f,
+             Color{0.95f, 0.95f, 0.95f, 0.95f});
+}
+
+}  // namespace
+
+void DrawWorld(_cairo* cr, const RenderSettings& settings, ViewCamera& camera) {
+  static Gathered g;
+  Gather(g);
+  camera.centre = FollowPoint(settings, g);
+
+  cairo_set_source_rgb(cr, 0x1B / 255.0, 0x1E / 255.0, 0x22 / 255.0);
+  cairo_paint(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+
+  WorldPainter p(cr, camera);
+  const Color floor = FromArgb(ViewColors::Floor), wall = FromArgb(ViewColors::Wall);
+  const Color tall = FromArgb(ViewColors::TallCover), low = FromArgb(ViewColors::LowCover);
+  const Color edge{0.08f, 0.08f, 0.09f, 1.0f};
+
+  auto pass = [&](std::initializer_list<Kind> kinds, auto&& draw) {
+    for (const Item& item : g.items)
+      for (Kind k : kinds)
+        if (item.kind == k) draw(item);
+  };
+
+  pass({Kind::Floor}, [&](const Item& i) { DrawShape(p, *i.collider, floor, Color{0.30f, 0.32f, 0.35f, 1}); });
+  WorldDrawers::Draw(p, INT32_MIN, 150);
+  pass({Kind::Wall, Kind::Solid}, [&](const Item& i) { DrawShape(p, *i.collider, wall, edge); });
+  pass({Kind::TallCover}, [&](const Item& i) { DrawShape(p, *i.collider, tall, edge); });
+  // Low covers: light with a dashed-free bright rim, so they read as "shoot over it" at a glance.
+  pass({Kind::LowCover}, [&](const Item& i) { DrawShape(p, *i.collider, low, Color{1, 0.9f, 0.6f, 1}); });
+  WorldDrawers::Draw(p, 150, 180);
+  pass({Kind::Trigger}, [&](const Item& i) { DrawTrigger(p, *i.collider, Color{0.95f, 0.85f, 0.3f, 0.7f}); });
+  for (const NavMeshAgent* agent : g.agents) {
+    if (!agent->hasPath()) continue;
+    agent->GetPathCorners(g.corners);
+    if (g.corners.empty()) continue;
+    g.corners.front() = agent->transform()->position();
+    p.Polyline(g.corners, Color{0.6f, 0.9f, 0.6f, 0.55f}, 1.0f);
+    p.Circle(g.corners.back(), 0.12f, Color{0.6f, 0.9f, 0.6f, 0.8f});
+  }
+  WorldDrawers::Draw(p, 180, 250);
+  pass({Kind::Friend}, [&](const Item& i) { DrawCharacter(p, *i.collider, FromArgb(ViewColors::Friend)); });
+  pass({Kind::Foe}, [&](const Item& i) { DrawCharacter(p, *i.collider, FromArgb(ViewColors::Foe)); });
+  WorldDrawers::Draw(p, 250, INT32_MAX);
+}
+
+}  // namespace redoubt::render::detail

@@ -1,0 +1,108 @@
+// A helper of the window test, for use under Xvfb:
+//   window_probe click TITLE X Y [CLOSE_AFTER_SECONDS]   waits for the window named TITLE, clicks
+//       the left button at (X, Y) of it, and later asks it to close as a window manager would
+//   window_probe lit FILE.png                            exit 0 when the picture is not all black
+// It speaks plain X11 (which cairo brings), so the test needs no extra tools.
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <cairo.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+Window FindNamed(Display* d, Window w, const char* title) {
+  char* name = nullptr;
+  if (XFetchName(d, w, &name) && name) {
+    const bool match = std::strcmp(name, title) == 0;
+    XFree(name);
+    if (match) return w;
+  }
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (XQueryTree(d, w, &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count && !found; ++i) found = FindNamed(d, children[i], title);
+    if (children) XFree(children);
+  }
+  return found;
+}
+
+void Button(Display* d, Window w, int x, int y, bool press) {
+  XEvent e{};
+  e.type = press ? ButtonPress : ButtonRelease;
+  e.xbutton.window = w;
+  e.xbutton.root = DefaultRootWindow(d);
+  e.xbutton.x = x;
+  e.xbutton.y = y;
+  e.xbutton.button = Button1;
+  e.xbutton.state = press ? 0 : Button1Mask;
+  e.xbutton.same_screen = True;
+  XSendEvent(d, w, True, press ? ButtonPressMask : ButtonReleaseMask, &e);
+  XFlush(d);
+}
+
+int Click(const char* title, int x, int y, double closeAfter) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return std::fprintf(stderr, "window_probe: no display\n"), 1;
+  Window w = 0;
+  for (int i = 0; i < 200 && !w; ++i) {  // up to 10 s for the game to open its window
+    w = FindNamed(d, DefaultRootWindow(d), title);
+    if (!w) usleep(50000);
+  }
+  if (!w) return std::fprintf(stderr, "window_probe: no window named %s\n", title), 1;
+  usleep(500000);  // let it draw its first frames
+  XWarpPointer(d, None, w, 0, 0, 0, 0, x, y);
+  Button(d, w, x, y, true);
+  usleep(200000);
+  Button(d, w, x, y, false);
+  std::printf("window_probe: clicked %s at %d, %d\n", title, x, y);
+  if (closeAfter >= 0) {
+    usleep(static_cast<useconds_t>(closeAfter * 1e6));
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &e);
+    XFlush(d);
+    std::printf("window_probe: asked %s to close\n", title);
+  }
+  XCloseDisplay(d);
+  return 0;
+}
+
+int Lit(const char* path) {
+  cairo_surface_t* s = cairo_image_surface_create_from_png(path);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return std::fprintf(stderr, "window_probe: cannot read %s\n", path), 1;
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  long lit = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint32_t p;
+      std::memcpy(&p, data + y * stride + x * 4, 4);
+      lit += (p & 0xFFFFFF) != 0;
+    }
+  cairo_surface_destroy(s);
+  std::printf("window_probe: %s is %d x %d, %ld pixels not black\n", path, w, h, lit);
+  return lit > static_cast<long>(w) * h / 2 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 5 && std::string(argv[1]) == "click")
+    return Click(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argc >= 6 ? std::atof(argv[5]) : -1);
+  if (argc == 3 && std::string(argv[1]) == "lit") return Lit(argv[2]);
+  std::fprintf(stderr, "usage: window_probe click TITLE X Y [CLOSE_AFTER] | window_probe lit FILE.png\n");
+  return 2;
+}

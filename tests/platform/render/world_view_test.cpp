@@ -1,0 +1,166 @@
+// The world view: what stands where, in which colour, which layer is on top, and who it follows.
+
+#include <algorithm>
+
+#include "platform/engine/physics/physics_components.h"
+#include "platform/render/world_drawers.h"
+#include "platform/render/world_painter.h"
+#include "render_fixture.h"
+
+namespace redoubt::testing {
+namespace {
+
+using render::ViewColors::Background;
+using render::ViewColors::Floor;
+using render::ViewColors::Foe;
+using render::ViewColors::Friend;
+using render::ViewColors::LowCover;
+using render::ViewColors::TallCover;
+
+class WorldView : public RenderTest {};
+
+TEST_F(WorldView, EachThingShowsInItsColourAtItsPlace) {
+  LoadAndDraw(kRenderScene);
+  struct Case {
+    const char* what;
+    float x, z;
+    uint32_t color;
+  } cases[] = {
+      {"low cover", -4, 2, LowCover},    {"low cover's end", -5.3f, 2, LowCover},
+      {"tall cover", 5, 3, TallCover},   {"floor", 10, -8, Floor},
+      {"outside the floor", -24, 0, Background},
+      {"the player, followed, at the middle", 0, 0, Friend},
+      {"the enemy", 3, 7, Foe},
+  };
+  for (const Case& c : cases) {
+    int px, py;
+    PixelOf(c.x, c.z, px, py);
+    const uint32_t p = renderer_.PixelAt(px, py);
+    EXPECT_TRUE(Near(p, c.color)) << c.what << " at (" << px << ", " << py << "): " << Hex(p) << ", want " << Hex(c.color);
+  }
+}
+
+TEST_F(WorldView, CoversUpToOnePointTwoMetresAreLow) {
+  struct Case {
+    float height;
+    uint32_t color;
+  } cases[] = {{0.5f, LowCover}, {1.2f, LowCover}, {1.25f, TallCover}, {3.0f, TallCover}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.height);
+    World::Reset();
+    GameObject* cover = GameObject::Create("Cover");
+    cover->SetLayer(render::ViewLayers::Cover);
+    cover->AddComponent<BoxCollider>()->size = {2, c.height, 1};
+    Frames(1);
+    renderer_.Draw();
+    EXPECT_TRUE(Near(renderer_.PixelAt(640, 360), c.color)) << Hex(renderer_.PixelAt(640, 360));
+  }
+}
+
+TEST_F(WorldView, AFacingNoseShowsWhereTheCharacterLooks) {
+  LoadAndDraw(kRenderScene);
+  // The player faces +x (right): the nose is white-ish just right of the disc, not left of it.
+  const int r = static_cast<int>(0.4f * 24);
+  EXPECT_GT(Red(renderer_.PixelAt(640 + r + 5, 360)), 200) << Hex(renderer_.PixelAt(640 + r + 5, 360));
+  EXPECT_TRUE(Near(renderer_.PixelAt(640 - r - 5, 360), Floor)) << Hex(renderer_.PixelAt(640 - r - 5, 360));
+}
+
+TEST_F(WorldView, FollowsTheNamedObjectElseThePlayerElseTheMiddle) {
+  struct Case {
+    std::string follow;
+    bool withPlayer;
+    Vector2 centre;
+  } cases[] = {
+      {"Enemy", true, {3, 7}},
+      {"", true, {0, 0}},
+      {"Nobody", true, {0, 0}},
+      // Without a player: the middle of the colliders' centres (floor at 0, low cover at (−4, 2),
+      // tall cover at (5, 3), enemy at (3, 7)).
+      {"", false, {0.5f, 3.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.follow + (c.withPlayer ? " with player" : " without"));
+    World::Reset();
+    WriteContent("scenes/Fixture.json", kRenderScene);
+    ASSERT_TRUE(SceneManager::LoadSceneImmediate("Fixture"));
+    if (!c.withPlayer) Object::DestroyImmediate(GameObject::Find("Player"));
+    Frames(1);
+    render::RenderSettings settings;
+    settings.follow = c.follow;
+    render::FrameRenderer renderer(settings);
+    renderer.Draw();
+    EXPECT_NEAR(renderer.camera().centre.x, c.centre.x, 1e-4f);
+    EXPECT_NEAR(renderer.camera().centre.y, c.centre.y, 1e-4f);
+  }
+}
+
+TEST_F(WorldView, InactiveObjectsAndDisabledCollidersAreNotDrawn) {
+  WriteContent("scenes/Fixture.json", kRenderScene);
+  ASSERT_TRUE(SceneManager::LoadSceneImmediate("Fixture"));
+  GameObject::Find("LowCover")->SetActive(false);
+  GameObject::Find("TallCover")->GetComponent<BoxCollider>()->SetEnabled(false);
+  Frames(1);
+  renderer_.Draw();
+  int px, py;
+  PixelOf(-4, 2, px, py);
+  EXPECT_TRUE(Near(renderer_.PixelAt(px, py), Floor)) << Hex(renderer_.PixelAt(px, py));
+  PixelOf(5, 3, px, py);
+  EXPECT_TRUE(Near(renderer_.PixelAt(px, py), Floor)) << Hex(renderer_.PixelAt(px, py));
+}
+
+// Drawers go between the engine's layers by their order: one on the ground is hidden by the cover
+// above it, one among the effects covers the cover; within one order the later drawer is on top.
+TEST_F(WorldView, DrawersPaintBetweenTheLayersByOrder) {
+  const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+  const Vector3 tall{5, 1, 3}, open{-10, 0, -5};
+  const int ids[] = {
+      render::WorldDrawers::Add([&](render::WorldPainter& p) { p.Circle(tall, 0.2f, red); }, render::DrawOrder::Ground),
+      render::WorldDrawers::Add([&](render::WorldPainter& p) { p.Circle(open, 0.5f, red); }, render::DrawOrder::Effects),
+      render::WorldDrawers::Add([&](render::WorldPainter& p) { p.Circle(open, 0.3f, green); }, render::DrawOrder::Effects),
+      render::WorldDrawers::Add([&](render::WorldPainter& p) { p.Circle(open + Vector3{2, 0, 0}, 0.3f, blue); },
+                                render::DrawOrder::Markers),
+  };
+  LoadAndDraw(kRenderScene);
+  int px, py;
+  PixelOf(tall.x, tall.z, px, py);
+  EXPECT_TRUE(Near(renderer_.PixelAt(px, py), TallCover)) << "a ground drawer stays under covers";
+  PixelOf(open.x, open.z, px, py);
+  EXPECT_TRUE(Near(renderer_.PixelAt(px, py), 0xFF00FF00)) << "the later drawer of one order is on top";
+  PixelOf(open.x + 2, open.z, px, py);
+  EXPECT_TRUE(Near(renderer_.PixelAt(px, py), 0xFF0000FF));
+  for (int id : ids) render::WorldDrawers::Remove(id);
+  renderer_.Draw();
+  PixelOf(open.x, open.z, px, py);
+  EXPECT_TRUE(Near(renderer_.PixelAt(px, py), Floor)) << "removed drawers draw nothing";
+}
+
+TEST_F(WorldView, PainterPrimitivesLandWhereTheirWorldPointsAre) {
+  const Vector3 route[] = {{-10, 0, -6}, {-6, 0, -6}, {-6, 0, -10}};
+  const int id = render::WorldDrawers::Add(
+      [&](render::WorldPainter& p) {
+        p.Polyline(route, Color{1, 0, 1, 1}, 3);
+        p.HealthBar({8, 0, -8}, 0.5f, Color{0, 1, 0, 1}, 30, 0);
+        p.Label({-12, 0, 8}, "spot", Color{1, 1, 0, 1}, 14);
+      },
+      render::DrawOrder::Effects);
+  LoadAndDraw(kRenderScene);
+  render::WorldDrawers::Remove(id);
+  int px, py;
+  PixelOf(-8, -6, px, py);
+  EXPECT_TRUE(Near(renderer_.PixelAt(px, py), 0xFFFF00FF)) << "route's first leg";
+  PixelOf(-6, -8, px, py);
+  EXPECT_TRUE(Near(renderer_.PixelAt(px, py), 0xFFFF00FF)) << "route's second leg";
+  // The health bar is 30 px wide around its point: half filled green, then dark.
+  PixelOf(8, -8, px, py);
+  EXPECT_TRUE(Near(renderer_.PixelAt(px - 8, py), 0xFF00FF00)) << Hex(renderer_.PixelAt(px - 8, py));
+  EXPECT_LT(Green(renderer_.PixelAt(px + 8, py)), 40) << Hex(renderer_.PixelAt(px + 8, py));
+  // The label's ink sits around its point.
+  PixelOf(-12, 8, px, py);
+  const Box ink = InkBox(0xFFFFFF00, 40, px - 40, py - 20, px + 40, py + 20);
+  EXPECT_GT(ink.w(), 15);
+  EXPECT_NEAR((ink.x0 + ink.x1) / 2, px, 3);
+  EXPECT_NEAR((ink.y0 + ink.y1) / 2, py, 3);
+}
+
+}  // namespace
+}  // namespace redoubt::testing

@@ -343,6 +343,7 @@ class CharacterMotor : public Component, public CharacterLife {
   void releaseGrenade();
   void finishEquip();
   bool canUseHands() const;
+  bool friendlyInLine(Vector3 from, Vector3 to, std::int32_t side);
   // character_motor.cpp
   void stepAnimator(float dt);
   void tell(std::string_view message);
@@ -359,6 +360,8 @@ class CharacterMotor : public Component, public CharacterLife {
 
   bool isAlive_ = true;
   bool isGrounded_ = true;
+  bool everGrounded_ = false;   // ground was found once: until then a missing floor does not drop the body
+  bool settled_ = false;        // standing on ground found last step: a still body skips its queries
   bool isCrouching_ = false;
   bool isAiming_ = false, isZooming_ = false, isScoping_ = false, isBlocking_ = false;
   float verticalSpeed_ = 0.0f;
@@ -369,6 +372,7 @@ class CharacterMotor : public Component, public CharacterLife {
   MotorAction action_ = MotorAction::None;
   float actionTime_ = 0.0f, actionDuration_ = 0.0f;
   Vector3 actionFrom_, actionTo_, actionVelocity_;
+  float actionPeak_ = 0.0f;     // height of a vault's arc
 
   Ref<Cover> cover_;
   Ref<Cover> potentialCover_;
@@ -383,6 +387,7 @@ class CharacterMotor : public Component, public CharacterLife {
   float equipTimer_ = 0.0f;
   float meleeTimer_ = 0.0f;
   bool meleeStruck_ = false;
+  Vector3 meleeSwing_;          // where the swing in progress strikes
   bool wasReloading_ = false;
   float bloom_ = 0.0f;
   float movementError_ = 0.0f;
@@ -397,6 +402,7 @@ class CharacterMotor : public Component, public CharacterLife {
   std::vector<Ref<Component>> listeners_;
   Ref<redoubt::Animator> animator_;
   Ref<Collider> capsule_;
+  Vector3 capsuleCenter_;       // the capsule collider's standing centre
   std::unique_ptr<detail::MotorObstacles> obstacles_;  // scratch of the sweep, reused every step
 };
 

@@ -52,6 +52,8 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
                                Application::DefaultDataPath() + ")";
   const std::string contentHelp = "Content folder with scenes/ and templates/ (default: $REDOUBT_CONTENT, else " +
                                   Content::Root() + ")";
+  const std::string servicesHelp =
+      "Device and service facts of the phone to pretend to be (default: content/services.json when it exists)";
 
   PlayOptions play;
   CLI::App* playCommand =
@@ -59,6 +61,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
                                  "headless until the time is up or the game quits; print a log and a summary");
   playCommand->add_option("--data", play.runner.dataDir, dataHelp)->type_name("DIR");
   playCommand->add_option("--content", play.runner.contentDir, contentHelp)->type_name("DIR");
+  playCommand->add_option("--services", play.runner.servicesFile, servicesHelp)->type_name("FILE");
   playCommand->add_option("--seed", play.runner.seed, "Seed of the random generator; the same seed repeats a run")
       ->type_name("N")
       ->check(NoMinus)
@@ -87,6 +90,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
                    "at the end, so that a scenario never touches the player's own data)")
       ->type_name("DIR");
   runCommand->add_option("--content", run.contentDir, contentHelp)->type_name("DIR");
+  runCommand->add_option("--services", run.servicesFile, servicesHelp)->type_name("FILE");
   runCommand->add_option("--trace", run.tracePath, "Write the trace (JSON lines) to FILE")->type_name("FILE");
   runCommand->add_flag("-v,--verbose", run.verbose, "Print info lines of the log too");
   AddViewOptions(runCommand, run.view);

@@ -7,6 +7,7 @@
 
 #include "app/console_log.h"
 #include "platform/engine.h"
+#include "platform/engine/io/device.h"
 
 namespace redoubt::app {
 namespace {
@@ -73,6 +74,12 @@ bool Runner::Open(const RunnerSettings& settings) {
   std::filesystem::directory_iterator probe(root, ec);
   if (ec) {
     Fail("the content folder " + root + " cannot be read: " + ec.message());
+    return false;
+  }
+  // The phone this run pretends to be: a given file must be good; the default one may be absent.
+  if (std::string error; !(settings.servicesFile.empty() ? LoadDefaultServices(&error)
+                                                          : LoadServices(settings.servicesFile, &error))) {
+    Fail(error);
     return false;
   }
 

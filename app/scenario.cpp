@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/engine/detail/json_variant.h"
+#include "platform/engine/io/input_steps.h"
 
 namespace redoubt::app {
 namespace {
@@ -135,16 +136,28 @@ class Parser {
       const Json& s = steps[i];
       std::string place = "steps[" + std::to_string(i) + "]";
       if (!s.is_object()) return Expect(place, "a step record {\"at\": ..., \"call\"|\"read\"|\"set\": {...}}", s);
+      // An input step: "at" and one input kind, whose record the input layer checks when it runs.
+      if (s.size() == 2 && s.contains("at")) {
+        auto it = s.begin();
+        if (it.key() == "at") ++it;
+        if (IsInputStepKind(it.key())) {
+          ScenarioStep step;
+          if (!Seconds(s["at"], Member(place, "at"), step.at)) return false;
+          if (!Order(step, place, out)) return false;
+          step.kind = StepKind::Input;
+          step.member = it.key();
+          step.hasValue = true;
+          step.value = detail::JsonToVariant(it.value());
+          out.steps.push_back(std::move(step));
+          continue;
+        }
+      }
       if (!Keys(s, place, {"at", "call", "read", "set"})) return false;
 
       ScenarioStep step;
       if (!s.contains("at")) return Fail(Member(place, "at"), "missing (real seconds since start)");
       if (!Seconds(s["at"], Member(place, "at"), step.at)) return false;
-      if (!out.steps.empty() && step.at < out.steps.back().at)
-        return Fail(Member(place, "at"), Number(step.at) + " is earlier than the step before it (" +
-                                             Number(out.steps.back().at) + "); steps run in order");
-      if (step.at > out.seconds)
-        return Fail(Member(place, "at"), Number(step.at) + " is after the end of the run (seconds: " + Number(out.seconds) + ")");
+      if (!Order(step, place, out)) return false;
 
       int actions = 0;
       for (const char* kind : {"call", "read", "set"}) actions += s.contains(kind) ? 1 : 0;
@@ -161,6 +174,16 @@ class Parser {
       }
       out.steps.push_back(std::move(step));
     }
+    return true;
+  }
+
+  // Steps run in order, within the run.
+  bool Order(const ScenarioStep& step, const std::string& place, const Scenario& out) {
+    if (!out.steps.empty() && step.at < out.steps.back().at)
+      return Fail(Member(place, "at"), Number(step.at) + " is earlier than the step before it (" +
+                                           Number(out.steps.back().at) + "); steps run in order");
+    if (step.at > out.seconds)
+      return Fail(Member(place, "at"), Number(step.at) + " is after the end of the run (seconds: " + Number(out.seconds) + ")");
     return true;
   }
 
@@ -197,6 +220,7 @@ const char* StepKindName(StepKind kind) {
     case StepKind::Call: return "call";
     case StepKind::Read: return "read";
     case StepKind::Set: return "set";
+    case StepKind::Input: return "input";
   }
   return "call";
 }

@@ -13,7 +13,11 @@
 //     "steps": [                           (optional)
 //       {"at": 1.0, "call": {"object": "Root/Child", "component": "Type", "method": "Name", "arg": VALUE}},
 //       {"at": 2,   "read": {"object": "Root/Child", "component": "Type", "field": "name"}},
-//       {"at": 2,   "set":  {"object": "Root/Child", "component": "Type", "field": "name", "value": VALUE}} ] }
+//       {"at": 2,   "set":  {"object": "Root/Child", "component": "Type", "field": "name", "value": VALUE}},
+//       {"at": 3,   "press": {"object": "Canvas/Panel/PlayButton"}} ] }
+// Input steps ("touch", "drag", "button", "axis", "key", "mouse", "press", "app") feed the touch screen,
+// buttons and application state as a person would; their records are listed in
+// src/platform/engine/io/input_steps.h.
 //
 // `at` is real (unscaled) seconds since start, never decreasing from one step to the next and at
 // most `seconds`. A step runs after the first frame whose real time reaches `at`, so it sees that
@@ -35,9 +39,9 @@
 
 namespace redoubt::app {
 
-enum class StepKind { Call, Read, Set };
+enum class StepKind { Call, Read, Set, Input };
 
-/// "call", "read" or "set".
+/// "call", "read", "set" or "input".
 const char* StepKindName(StepKind kind);
 
 struct ScenarioStep {
@@ -45,9 +49,9 @@ struct ScenarioStep {
   StepKind kind = StepKind::Call;
   std::string object;     ///< name or path from the scene root
   std::string component;  ///< registered component type name
-  std::string member;     ///< method (call) or field (read, set)
+  std::string member;     ///< method (call), field (read, set) or the input kind ("touch", "press", ...)
   bool hasValue = false;  ///< a call's "arg" was given (always true for set)
-  Variant value;          ///< the call's argument or the value to set
+  Variant value;          ///< the call's argument, the value to set or the input step's record
 };
 
 struct Scenario {

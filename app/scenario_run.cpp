@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/engine.h"
+#include "platform/engine/io/input_steps.h"
 
 namespace redoubt::app {
 namespace {
@@ -46,12 +47,18 @@ class StepRunner {
 
   void Run(size_t index, const ScenarioStep& step) {
     ++run_;
+    if (step.kind == StepKind::Input) {
+      std::string error;
+      if (!ApplyInputStep(step.member, step.value, &error)) Fail(index, step, error);
+      return;
+    }
     Component* target = Target(index, step);
     if (!target) return;
     switch (step.kind) {
       case StepKind::Call: Call(index, step, target); break;
       case StepKind::Read: Read(index, step, target); break;
       case StepKind::Set: Set(index, step, target); break;
+      case StepKind::Input: break;
     }
   }
 
@@ -66,7 +73,10 @@ class StepRunner {
   int failed() const { return failed_; }
 
  private:
-  static std::string Subject(const ScenarioStep& step) { return step.object + " " + step.component + "." + step.member; }
+  static std::string Subject(const ScenarioStep& step) {
+    if (step.kind == StepKind::Input) return step.member + " " + VariantToJson(step.value);
+    return step.object + " " + step.component + "." + step.member;
+  }
 
   void Fail(size_t index, const ScenarioStep& step, const std::string& why) {
     ++failed_;

@@ -1,5 +1,6 @@
 #include "platform/kit/alerts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -11,19 +12,51 @@
 namespace redoubt::kit {
 namespace {
 
-// Scratch lists of the broadcasts. A hearer may broadcast in turn (an AI that shouts), so each
-// nesting level has its own pair; levels are kept, so nothing allocates once warm.
-struct Scratch {
-  std::vector<Collider*> colliders;
-  std::vector<const GameObject*> visited;
+// One registered object that hears: the listener and the hearing on it (either may be null), and
+// its Character-layer collider, found once and looked for again when it is gone.
+struct Hearer {
+  Ref<GameObject> object;
+  AlertListener* listener = nullptr;
+  CharacterHearing* hearing = nullptr;
+  Ref<Collider> collider;
 };
 
-std::vector<Scratch>& Levels() {
-  static std::vector<Scratch> levels;
-  return levels;
+// Registered pointers live between their owners' OnEnable and OnDisable (the engine runs OnDisable
+// before any destruction); a world reset forgets them all.
+std::vector<Hearer>& Hearers() {
+  static std::vector<Hearer> hearers;
+  static const int listener = World::AddResetListener([] { hearers.clear(); });
+  (void)listener;
+  return hearers;
 }
 
-int g_depth = 0;
+// Broadcasts in progress: a hearer that broadcasts in turn (an AI that shouts) must not disturb the
+// walk, so removals while broadcasting only clear the entry and the list is compacted afterwards.
+int g_broadcasting = 0;
+
+void Compact() {
+  if (g_broadcasting) return;
+  std::erase_if(Hearers(), [](const Hearer& h) { return !h.listener && !h.hearing; });
+}
+
+Hearer& EntryFor(GameObject* object) {
+  std::vector<Hearer>& hearers = Hearers();
+  for (Hearer& h : hearers)
+    if (h.object.get() == object) return h;
+  hearers.push_back({Ref<GameObject>(object), nullptr, nullptr, {}});
+  return hearers.back();
+}
+
+Collider* BodyCollider(Hearer& h, GameObject* object) {
+  Collider* c = h.collider.get();
+  if (c && c->gameObject() == object && !c->isTrigger) return c;
+  for (const auto& component : object->components())
+    if (auto* found = dynamic_cast<Collider*>(component.get()); found && !found->isTrigger) {
+      h.collider = Ref<Collider>(found);
+      return found;
+    }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -32,36 +65,57 @@ Event<const GeneratedAlert&>& Alerts::Broadcasted() {
   return event;
 }
 
+void Alerts::AddListener(AlertListener* listener, GameObject* object) {
+  if (!listener || !object) return;
+  RemoveListener(listener);
+  EntryFor(object).listener = listener;
+}
+
+void Alerts::RemoveListener(const AlertListener* listener) {
+  for (Hearer& h : Hearers())
+    if (h.listener == listener) h.listener = nullptr;
+  Compact();
+}
+
+void Alerts::AddHearing(CharacterHearing* hearing) {
+  if (!hearing || !hearing->gameObject()) return;
+  RemoveHearing(hearing);
+  EntryFor(hearing->gameObject()).hearing = hearing;
+}
+
+void Alerts::RemoveHearing(const CharacterHearing* hearing) {
+  for (Hearer& h : Hearers())
+    if (h.hearing == hearing) h.hearing = nullptr;
+  Compact();
+}
+
+int Alerts::HearerCount() {
+  int n = 0;
+  for (const Hearer& h : Hearers()) n += (h.listener ? 1 : 0) + (h.hearing ? 1 : 0);
+  return n;
+}
+
 void Alerts::Broadcast(const GeneratedAlert& alert) {
   if (!(alert.Range > 0.0f)) return;
   Broadcasted().Raise(alert);
-
-  std::vector<Scratch>& levels = Levels();
-  if (static_cast<int>(levels.size()) <= g_depth) levels.resize(static_cast<size_t>(g_depth) + 1);
-  ++g_depth;
-  // Referenced through the index: a nested broadcast may grow the list of levels.
-  const size_t level = static_cast<size_t>(g_depth - 1);
-  Physics::OverlapSphere(alert.Position, alert.Range, levels[level].colliders, Layers::Character,
-                         QueryTriggerInteraction::Ignore);
-  levels[level].visited.clear();
-  for (size_t i = 0; i < levels[level].colliders.size(); ++i) {
-    Collider* collider = levels[level].colliders[i];
-    const GameObject* object = collider ? collider->gameObject() : nullptr;
-    if (!object) continue;
-    // Once per object: a character with many body colliders on one object hears an alert once.
-    std::vector<const GameObject*>& visited = levels[level].visited;
-    bool seen = false;
-    for (const GameObject* v : visited) seen = seen || v == object;
-    if (seen) continue;
-    visited.push_back(object);
-
-    if (AlertListener* listener = object->GetComponent<AlertListener>()) listener->Hear(alert);
-    if (CharacterHearing* hearing = object->GetComponent<CharacterHearing>()) {
+  ++g_broadcasting;
+  std::vector<Hearer>& hearers = Hearers();
+  // By index: a hearer that registers another while hearing may grow the list.
+  for (size_t i = 0; i < hearers.size(); ++i) {
+    GameObject* object = hearers[i].object.get();
+    if (!object || !object->activeInHierarchy() || object->layer() != LayerIndex::Character) continue;
+    Collider* body = BodyCollider(hearers[i], object);
+    if (!body || !body->isActiveAndEnabled()) continue;
+    if ((body->ClosestPointOnBounds(alert.Position) - alert.Position).magnitude() > alert.Range) continue;
+    if (AlertListener* listener = hearers[i].listener) listener->Hear(alert);
+    if (i >= hearers.size()) break;
+    if (CharacterHearing* hearing = hearers[i].hearing) {
       float distance = (hearing->transform()->position() - alert.Position).magnitude();
       if (hearing->isActiveAndEnabled() && hearing->CanHear(alert, distance)) hearing->Hear(alert);
     }
   }
-  --g_depth;
+  --g_broadcasting;
+  Compact();
 }
 
 void Alerts::Broadcast(Vector3 position, float range, AlertType type, bool isHostile, GameObject* object,

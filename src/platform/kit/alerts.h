@@ -2,10 +2,13 @@
 // Alerts: the sounds and events of combat (gunfire, footsteps, deaths, explosions...) that nearby
 // characters hear.
 //
-// `Alerts::Broadcast` reaches every collider of the Character layer within the range (trigger
-// volumes ignored): each object heard through is visited once per broadcast, however many body
-// colliders it has. There the game's `AlertListener` (the AI controller) hears the alert, and the
-// kit's `CharacterHearing` hears it when it is active and the distance is below its factor x range.
+// Who can hear. Hearers are registered: the kit's `CharacterHearing` registers itself while it is
+// enabled, and the game's `AlertListener` (the AI controller) registers with `Alerts::AddListener`
+// in its OnEnable and leaves with `RemoveListener` in its OnDisable. `Alerts::Broadcast` visits
+// each registered object, once per broadcast, whose collider on the Character layer (enabled, not a
+// trigger) comes within the range: there the listener hears the alert, and the hearing hears it
+// when it is active and the distance from its object to the alert is below its factor x range.
+// Walking the few hearers instead of every body collider in range keeps a shot's alert cheap.
 // Every broadcast also raises the kit event `Alerts::Broadcasted()`, through which the game's alert
 // code (and traces) see the alerts the kit raises. Allocation-free once warm.
 
@@ -69,6 +72,8 @@ class AlertListener {
   ~AlertListener() = default;
 };
 
+class CharacterHearing;
+
 namespace Alerts {
 /// Broadcasts an alert (see the file comment). A range of 0 or less (or NaN) reaches nobody and
 /// raises nothing. Without `object` the actor's object is used; without `isHostile` the type decides.
@@ -78,8 +83,18 @@ void Broadcast(Vector3 position, float range, AlertType type, bool isHostile, Ki
 void Broadcast(Vector3 position, float range, AlertType type, bool isHostile, GameObject* object, KitActor* actor,
                bool isDirect);
 void Broadcast(const GeneratedAlert& alert);
-/// Raised once per broadcast that reaches anybody's range, before the hearers hear it.
+/// Raised once per broadcast with a range above 0, before the hearers hear it.
 Event<const GeneratedAlert&>& Broadcasted();
+
+/// Registers `listener` as hearing through `object` (its character's object, which carries the
+/// Character-layer collider). A second registration of the same listener moves it. Null is ignored.
+void AddListener(AlertListener* listener, GameObject* object);
+void RemoveListener(const AlertListener* listener);
+/// Used by `CharacterHearing` while it is enabled.
+void AddHearing(CharacterHearing* hearing);
+void RemoveHearing(const CharacterHearing* hearing);
+/// Registered listeners and hearings together.
+int HearerCount();
 }  // namespace Alerts
 
 }  // namespace redoubt::kit

@@ -6,13 +6,31 @@
 
 namespace redoubt::kit {
 
-HealthTarget* BodyPartHealth::Target() const { return GetComponentInParent<HealthTarget>(); }
+void BodyPartHealth::resolve() const {
+  // A cached health whose component was destroyed is looked up again.
+  bool stale = (target_ && !targetComponent_) || (!target_ && kitHealth_.get() == nullptr && resolved_);
+  if (resolved_ && !stale) return;
+  resolved_ = true;
+  target_ = GetComponentInParent<HealthTarget>();
+  targetComponent_ = Ref<Component>(dynamic_cast<Component*>(target_));
+  if (target_ && !targetComponent_) target_ = nullptr;  // an interface not on a component: not ours to keep
+  kitHealth_ = Ref<CharacterHealth>(GetComponentInParent<CharacterHealth>());
+}
 
-CharacterHealth* BodyPartHealth::KitHealth() const { return GetComponentInParent<CharacterHealth>(); }
+HealthTarget* BodyPartHealth::Target() const {
+  resolve();
+  return targetComponent_ ? target_ : nullptr;
+}
+
+CharacterHealth* BodyPartHealth::KitHealth() const {
+  resolve();
+  return kitHealth_.get();
+}
 
 GameObject* BodyPartHealth::CharacterObject() const {
-  if (auto* target = dynamic_cast<Component*>(Target())) return target->gameObject();
-  if (CharacterHealth* health = KitHealth()) return health->gameObject();
+  resolve();
+  if (Component* target = targetComponent_.get()) return target->gameObject();
+  if (CharacterHealth* health = kitHealth_.get()) return health->gameObject();
   return gameObject();
 }
 

@@ -41,6 +41,17 @@ class BodyPartHealth : public Component {
   CharacterHealth* KitHealth() const;
   /// The object of the health the zone belongs to, or the zone's own object without one.
   GameObject* CharacterObject() const;
+  /// Looks the healths up again on the next use (after the zone moved to another character).
+  void Relink() { resolved_ = false; }
+
+ private:
+  // The healths above are looked up on first use and kept while their components live: a shot
+  // then costs no walk up the hierarchy.
+  void resolve() const;
+  mutable bool resolved_ = false;
+  mutable Ref<Component> targetComponent_;
+  mutable HealthTarget* target_ = nullptr;
+  mutable Ref<CharacterHealth> kitHealth_;
 };
 
 }  // namespace redoubt::kit

@@ -69,7 +69,8 @@ bool Gun::Fire() {
 bool Gun::Fire(Vector3 target) {
   lastShot_ = ShotRecord{};
   if (!CanFire()) return false;
-  Vector3 origin = hasRay_ ? rayOrigin_ : MuzzlePosition();
+  Vector3 muzzle = MuzzlePosition();
+  Vector3 origin = hasRay_ ? rayOrigin_ : muzzle;
   Vector3 aim = (hasRay_ ? rayTarget_ : target) - origin;
   if (!(aim.sqrMagnitude() > 1e-8f)) aim = transform()->forward();
   Vector3 direction = aim.normalized();
@@ -80,13 +81,12 @@ bool Gun::Fire(Vector3 target) {
   ++shotsFired_;
   lastShot_.fired = true;
 
-  Vector3 muzzle = MuzzlePosition();
   SpawnEffect(kFireEffectSlot, muzzle, Quaternion::LookRotation(direction));
   float error = CurrentError();
   int rays = std::max(BulletsPerShot, 1);
+  GameObject* owner = shooter();
   for (int i = 0; i < rays; ++i) fireRay(origin, Spread(direction, error), i == 0);
 
-  GameObject* owner = shooter();
   Alerts::Broadcast(muzzle, kGunFireAlertRange, AlertType::GunFire, owner, ActorRegistry::Global().ActorOf(owner),
                     false);
   if (IsPlayerWeapon) PlayerFired().Raise();
@@ -95,13 +95,21 @@ bool Gun::Fire(Vector3 target) {
 
 void Gun::fireRay(Vector3 origin, Vector3 direction, bool first) {
   GameObject* owner = shooter();
-  Physics::RaycastAll(origin, direction, hits_, std::max(Range, 0.0f), HitMask, QueryTriggerInteraction::Ignore);
-  // Nearest first: the first hit that is not the shooter's own body stops the ray.
+  float range = std::max(Range, 0.0f);
+  // The nearest hit is usually not the shooter (the muzzle is outside its body), and the nearest-
+  // first walk stops there; only a ray that starts in the shooter's body walks every hit.
+  RaycastHit nearest;
   const RaycastHit* found = nullptr;
-  for (const RaycastHit& h : hits_) {
-    if (!h.collider || IsBelow(h.collider->gameObject(), owner)) continue;
-    found = &h;
-    break;
+  if (Physics::Raycast(origin, direction, &nearest, range, HitMask, QueryTriggerInteraction::Ignore) &&
+      nearest.collider && !IsBelow(nearest.collider->gameObject(), owner)) {
+    found = &nearest;
+  } else if (nearest.collider) {
+    Physics::RaycastAll(origin, direction, hits_, range, HitMask, QueryTriggerInteraction::Ignore);
+    for (const RaycastHit& h : hits_) {
+      if (!h.collider || IsBelow(h.collider->gameObject(), owner)) continue;
+      found = &h;
+      break;
+    }
   }
   if (!found) {
     if (first) lastShot_.point = origin + direction * std::max(Range, 0.0f);

@@ -16,6 +16,10 @@ void CharacterHearing::Hear(const GeneratedAlert& alert) {
     if (GameObject* self = gameObject()) self->SendMessage("OnAlerted");
 }
 
+void CharacterHearing::OnEnable() { Alerts::AddHearing(this); }
+
+void CharacterHearing::OnDisable() { Alerts::RemoveHearing(this); }
+
 static const TypeRegistration<CharacterHearing> kHearingType =
     Reflect<CharacterHearing>("CharacterHearing").Field("Factor", &CharacterHearing::Factor);
 

@@ -17,6 +17,9 @@ class CharacterHearing : public Component {
   bool CanHear(const GeneratedAlert& alert, float distance) const;
 
   Event<const GeneratedAlert&> Heard;
+
+  void OnEnable() override;
+  void OnDisable() override;
   /// Alerts heard since the component was created.
   int HeardCount() const { return heard_; }
 

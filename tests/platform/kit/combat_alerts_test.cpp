@@ -13,6 +13,8 @@ class CombatAlerts : public CombatTest {};
 struct Listener : Component, AlertListener {
   std::vector<GeneratedAlert> heard;
   void Hear(const GeneratedAlert& a) override { heard.push_back(a); }
+  void OnEnable() override { Alerts::AddListener(this, gameObject()); }
+  void OnDisable() override { Alerts::RemoveListener(this); }
 };
 
 struct Ear {
@@ -75,6 +77,9 @@ TEST_F(CombatAlerts, BroadcastReachesListenersInRangeAndHearingWithinItsFactor) 
   close.hearing->SetEnabled(false);
   Alerts::Broadcast({0, 0, 0}, 20, AlertType::Death, nullptr, false);
   EXPECT_EQ(close.hearing->HeardCount(), 2) << "an inactive hearing hears nothing";
+
+  beyond.root->SetActive(false);
+  EXPECT_EQ(Alerts::HearerCount(), 3) << "the disabled hearing and the inactive ear are gone";
 
   Alerts::Broadcast({0, 0, 0}, 0, AlertType::Explosion, nullptr, false);
   Alerts::Broadcast({0, 0, 0}, std::nanf(""), AlertType::Explosion, nullptr, false);

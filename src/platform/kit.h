@@ -21,3 +21,8 @@
 #include "platform/kit/weapon.h"
 #include "platform/kit/grenade.h"
 #include "platform/kit/physics_static_world.h"
+#include "platform/kit/character_movement.h"
+#include "platform/kit/character_motor.h"
+#include "platform/kit/third_person_controller.h"
+#include "platform/kit/third_person_camera.h"
+#include "platform/kit/aim_assist.h"

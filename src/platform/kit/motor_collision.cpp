@@ -1,9 +1,12 @@
 #include "platform/kit/motor_collision.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/engine/physics/physics_components.h"
 #include "platform/engine/physics/physics_world.h"
+#include "platform/engine/time.h"
 #include "platform/kit/cover.h"
 #include "platform/kit/layers.h"
 
@@ -191,6 +194,30 @@ void AddBox(std::vector<Obstacle>& items, Vector3 center, Quaternion rotation, V
 
 }  // namespace
 
+std::span<const CoverEntry> CoverShapes() {
+  struct Cache {
+    std::int64_t frame = -1;
+    std::vector<Cover*> covers;
+    std::vector<CoverShape> shapes;
+    std::vector<CoverEntry> entries;
+  };
+  static auto* cache = new Cache();
+  std::span<Cover* const> all = Cover::All();
+  bool same = cache->frame == Time::frameCount() && cache->covers.size() == all.size() &&
+              std::equal(all.begin(), all.end(), cache->covers.begin());
+  if (!same) {
+    cache->frame = Time::frameCount();
+    cache->covers.assign(all.begin(), all.end());
+    cache->shapes.resize(all.size());
+    cache->entries.resize(all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+      cache->shapes[i] = all[i]->Shape();
+      cache->entries[i] = {all[i], &cache->shapes[i]};
+    }
+  }
+  return cache->entries;
+}
+
 void MotorObstacles::Gather(Vector3 center, float radius) {
   items.clear();
   physics::PhysicsWorld& world = Physics::World();
@@ -244,8 +271,8 @@ void MotorObstacles::Gather(Vector3 center, float radius) {
     }
   }
   // Covers block by their boxes whether or not a collider carries them.
-  for (Cover* cover : Cover::All()) {
-    CoverShape s = cover->Shape();
+  for (const CoverEntry& entry : CoverShapes()) {
+    const CoverShape& s = *entry.shape;
     float reach = radius + 0.5f * std::sqrt(s.width * s.width + s.depth * s.depth);
     if ((Flat(s.center) - Flat(center)).sqrMagnitude() > reach * reach) continue;
     if (s.Bottom() > center.y + radius || s.Top() < center.y - radius) continue;

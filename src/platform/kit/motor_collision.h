@@ -10,13 +10,29 @@
 // boxes, so a cover without a collider blocks as well.
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "platform/engine/math.h"
 #include "platform/engine/physics/physics_components.h"
 #include "platform/engine/physics/physics_types.h"
 
+namespace redoubt::kit {
+class Cover;
+struct CoverShape;
+}  // namespace redoubt::kit
+
 namespace redoubt::kit::detail {
+
+/// An enabled cover and its geometry as of this frame.
+struct CoverEntry {
+  Cover* cover;
+  const CoverShape* shape;
+};
+
+/// The enabled covers with their shapes, computed once per frame (and again when the set of covers
+/// changes): a hundred characters reading forty covers would otherwise rebuild 4000 shapes.
+std::span<const CoverEntry> CoverShapes();
 
 struct Obstacle {
   bool circle = false;   // a circle of `radius` about `center`, else a rectangle

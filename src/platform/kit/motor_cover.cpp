@@ -6,6 +6,7 @@
 #include "platform/kit/character_motor.h"
 #include "platform/kit/cover.h"
 #include "platform/kit/geometry.h"
+#include "platform/kit/motor_collision.h"
 
 namespace redoubt::kit {
 namespace {
@@ -25,8 +26,9 @@ Cover* CharacterMotor::searchCover(float reach, bool /*touchingOnly*/) const {
   Vector3 feet = transform()->position();
   Cover* best = nullptr;
   float bestGap = Mathf::Infinity;
-  for (Cover* cover : Cover::All()) {
-    CoverShape s = cover->Shape();
+  for (const detail::CoverEntry& entry : detail::CoverShapes()) {
+    Cover* cover = entry.cover;
+    const CoverShape& s = *entry.shape;
     // It stands on the character's floor and rises above a step.
     if (s.Bottom() > feet.y + StepHeight || s.Top() < feet.y + StepHeight) continue;
     if (!s.IsInFront(feet, 0.0f)) continue;

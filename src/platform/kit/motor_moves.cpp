@@ -249,8 +249,9 @@ Cover* CharacterMotor::FindClimbableCover(Vector3 direction) const {
   Vector3 feet = transform()->position();
   Cover* best = nullptr;
   float bestGap = Mathf::Infinity;
-  for (Cover* cover : Cover::All()) {
-    CoverShape s = cover->Shape();
+  for (const detail::CoverEntry& entry : detail::CoverShapes()) {
+    Cover* cover = entry.cover;
+    const CoverShape& s = *entry.shape;
     if (s.IsTall() && s.height > MaxClimbHeight) continue;
     if (std::fabs(s.Bottom() - feet.y) > StepHeight) continue;
     float side = Vector3::Dot(feet - s.center, s.forward);

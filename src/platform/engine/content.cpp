@@ -1,5 +1,6 @@
 #include "platform/engine/content.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #ifndef REDOUBT_DEFAULT_CONTENT_DIR
@@ -25,6 +26,21 @@ namespace Content {
 const std::string& Root() { return root(); }
 void SetRoot(std::string path) { root() = std::move(path); }
 std::string Path(std::string_view relative) { return root() + "/" + std::string(relative); }
+bool ReadFile(const std::string& path, std::string& out, std::string* error) {
+  out.clear();
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  bool ok = in != nullptr;
+  if (in) {
+    char buffer[8192];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) out.append(buffer, n);
+    ok = std::ferror(in) == 0;
+    std::fclose(in);
+  }
+  if (!ok && error) *error = path + ": cannot be read";
+  return ok;
+}
+
 bool IsPlainName(std::string_view name) {
   if (name.empty() || name.front() == '.') return false;
   for (char c : name)

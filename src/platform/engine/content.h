@@ -13,6 +13,8 @@ void SetRoot(std::string path);
 std::string Path(std::string_view relative);
 /// True when `name` is safe as one file-name part: not empty, no '/', '\\' or NUL, not starting with '.'.
 bool IsPlainName(std::string_view name);
+/// Reads a whole file. False, with "PATH: cannot be read" in `error`, when it cannot be opened or read.
+bool ReadFile(const std::string& path, std::string& out, std::string* error = nullptr);
 }  // namespace redoubt::Content
 
 namespace redoubt::Application {

@@ -1,5 +1,7 @@
 #include "platform/engine/detail/json_variant.h"
 
+#include "platform/engine/content.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -122,14 +124,9 @@ bool ParseJson(const std::string& text, const std::string& file, Json& out, std:
 }
 
 bool ReadJsonFile(const std::string& path, Json& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseJson(ss.str(), path, out, error);
+  std::string text;
+  if (!Content::ReadFile(path, text, &error)) return false;
+  return ParseJson(text, path, out, error);
 }
 
 }  // namespace redoubt::detail

@@ -155,12 +155,10 @@ void Load(const std::string& folder) {
   s.values.clear();
   s.dirty = false;
   std::string path = FilePath();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;  // first run: defaults
-  std::stringstream ss;
-  ss << in.rdbuf();
+  std::string text;
+  if (!std::filesystem::exists(path) || !Content::ReadFile(path, text)) return;  // first run: defaults
   std::string error;
-  if (LoadFromText(ss.str(), &error)) return;
+  if (LoadFromText(text, &error)) return;
   // Keep the broken file for a person to look at, and start from defaults.
   std::string aside;
   for (int n = 1; n < 1000; ++n) {

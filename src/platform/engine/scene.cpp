@@ -188,12 +188,10 @@ bool ReadSceneFile(std::string_view name, std::string& text, std::string& file, 
     return false;
   }
   file = Content::Path("scenes/" + std::string(name) + ".json");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  if (!Content::ReadFile(file, text)) {
     EngineLog::Error("Scene '" + std::string(name) + "' couldn't be loaded: " + file + " cannot be read");
     return false;
   }
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return true;
 }
 
@@ -450,12 +448,11 @@ GameObject* Get(std::string_view name) {
     return nullptr;
   }
   std::string file = Content::Path("templates/" + std::string(name) + ".json");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!Content::ReadFile(file, text)) {
     EngineLog::Error("template \"" + std::string(name) + "\": " + file + " cannot be read");
     return nullptr;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   s.templatesLoading.emplace(name);
   GameObject* root = LoadFromText(name, text, nullptr);
   s.templatesLoading.erase(s.templatesLoading.find(name));

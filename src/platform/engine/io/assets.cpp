@@ -198,17 +198,7 @@ bool Load(std::string* error) {
     return true;
   }
   std::string text;
-  {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) {
-      if (error) *error = path + ": cannot be read";
-      return false;
-    }
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
-    std::fclose(in);
-  }
+  if (!Content::ReadFile(path, text, error)) return false;
   return LoadFromText(text, path, error);
 }
 

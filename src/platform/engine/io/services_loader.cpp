@@ -221,22 +221,7 @@ bool LoadServicesFromText(std::string_view text, const std::string& file, std::s
 
 bool LoadServices(const std::string& path, std::string* error) {
   std::string text;
-  {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) {
-      if (error) *error = path + ": cannot be read";
-      return false;
-    }
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
-    bool failed = std::ferror(in) != 0;
-    std::fclose(in);
-    if (failed) {
-      if (error) *error = path + ": cannot be read";
-      return false;
-    }
-  }
+  if (!Content::ReadFile(path, text, error)) return false;
   return LoadServicesFromText(text, path, error);
 }
 

@@ -33,6 +33,26 @@ Window FindNamed(Display* d, Window w, const char* title) {
   return found;
 }
 
+// X errors (a window that went away between finding and using it) are noted, not fatal.
+int gLastError = 0;
+int NoteError(Display*, XErrorEvent* e) {
+  gLastError = e->error_code;
+  return 0;
+}
+
+// The window named `title` once it is mapped and viewable; 0 after `seconds`. The game may replace
+// its first window while it starts, so the window is looked up again each time.
+Window WaitViewable(Display* d, const char* title, double seconds) {
+  for (int i = 0; i < static_cast<int>(seconds * 20); ++i) {
+    gLastError = 0;
+    Window w = FindNamed(d, DefaultRootWindow(d), title);
+    XWindowAttributes a{};
+    if (w && XGetWindowAttributes(d, w, &a) && gLastError == 0 && a.map_state == IsViewable) return w;
+    usleep(50000);
+  }
+  return 0;
+}
+
 void Button(Display* d, Window w, int x, int y, bool press) {
   XEvent e{};
   e.type = press ? ButtonPress : ButtonRelease;
@@ -50,17 +70,24 @@ void Button(Display* d, Window w, int x, int y, bool press) {
 int Click(const char* title, int x, int y, double closeAfter) {
   Display* d = XOpenDisplay(nullptr);
   if (!d) return std::fprintf(stderr, "window_probe: no display\n"), 1;
+  XSetErrorHandler(NoteError);
   Window w = 0;
-  for (int i = 0; i < 200 && !w; ++i) {  // up to 10 s for the game to open its window
-    w = FindNamed(d, DefaultRootWindow(d), title);
-    if (!w) usleep(50000);
+  bool clicked = false;
+  for (int attempt = 0; attempt < 5 && !clicked; ++attempt) {
+    w = WaitViewable(d, title, 10.0);  // up to 10 s for the game to open its window
+    if (!w) return std::fprintf(stderr, "window_probe: no window named %s\n", title), 1;
+    usleep(500000);  // let it draw its first frames
+    w = WaitViewable(d, title, 2.0);
+    if (!w) continue;
+    gLastError = 0;
+    XWarpPointer(d, None, w, 0, 0, 0, 0, x, y);
+    Button(d, w, x, y, true);
+    usleep(200000);
+    Button(d, w, x, y, false);
+    XSync(d, False);
+    clicked = gLastError == 0;
   }
-  if (!w) return std::fprintf(stderr, "window_probe: no window named %s\n", title), 1;
-  usleep(500000);  // let it draw its first frames
-  XWarpPointer(d, None, w, 0, 0, 0, 0, x, y);
-  Button(d, w, x, y, true);
-  usleep(200000);
-  Button(d, w, x, y, false);
+  if (!clicked) return std::fprintf(stderr, "window_probe: the window named %s kept going away\n", title), 1;
   std::printf("window_probe: clicked %s at %d, %d\n", title, x, y);
   if (closeAfter >= 0) {
     usleep(static_cast<useconds_t>(closeAfter * 1e6));

@@ -16,7 +16,9 @@
 // to objects and components are Ref<T>; enums are registered with ReflectEnum and read by name or
 // number. Calling an unknown name is an error value, never a crash.
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -195,8 +197,19 @@ struct Codec<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v<N, b
     double d;
     if (!detail::ReadNumber(v, d, ctx, std::is_integral_v<N> ? "an integer" : "a number")) return false;
     if constexpr (std::is_integral_v<N>) {
-      if (d != static_cast<double>(static_cast<int64_t>(d))) {
+      // Range first: converting a double outside the integer's range is undefined.
+      if (!(d >= static_cast<double>(std::numeric_limits<N>::lowest()) &&
+            d <= static_cast<double>(std::numeric_limits<N>::max()))) {
+        ctx.Error("expects an integer in the field's range, got " + FormatFloat(static_cast<float>(d)));
+        return false;
+      }
+      if (d != std::trunc(d)) {
         ctx.Error("expects an integer, got " + FormatFloat(static_cast<float>(d)));
+        return false;
+      }
+    } else {
+      if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<N>::max())) {
+        ctx.Error("expects a number in the field's range, got " + FormatFloat(static_cast<float>(d)));
         return false;
       }
     }
@@ -250,6 +263,13 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
     double d;
     if (!detail::ReadNumber(v, d, ctx, "an enumeration name or number")) return false;
+    // A number must be one of the enumeration's values (when its values are registered).
+    const bool known = d == std::trunc(d) && std::fabs(d) < 1e15 &&
+                       (!info || info->NameOf(static_cast<int64_t>(d)) != nullptr);
+    if (!known) {
+      ctx.Error("no " + std::string(info ? info->name : "enumeration") + " value " + FormatFloat(static_cast<float>(d)));
+      return false;
+    }
     out = static_cast<E>(static_cast<int64_t>(d));
     return true;
   }

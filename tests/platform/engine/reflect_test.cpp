@@ -141,6 +141,8 @@ TEST_F(Reflection, WritingFieldsChecksTheValue) {
       {"mood", "Combat", true, ""},
       {"mood", "Sleepy", false, "Sleepy"},
       {"mood", 1, true, ""},
+      {"mood", 7, false, "no Mood value 7"},
+      {"health", 1e300, false, "range"},
       {"waves", VariantList{VariantRecord{{"count", 5}}}, true, ""},
       {"waves", VariantList{VariantRecord{{"cuont", 5}}}, false, "waves[0].cuont"},
       {"target", ObjectRefValue{other->id()}, true, ""},

@@ -125,6 +125,7 @@ class Character_Health : public Component, public kit::HealthTarget {
   void NotifyChange();
   void Die(GameObject* sender, const RaycastHit& raycastHit, Rigidbody* rbBodyHit, bool isHead);
   void LastEnemyCheck();
+  bool deathRun_ = false;  // the death sequence ran and no OnResurrect followed yet
 };
 
 }  // namespace redoubt

@@ -1,0 +1,99 @@
+#include "enemy/particle_homing.h"
+
+#include "enemy/character_health.h"
+#include "platform/kit/character_health.h"
+
+namespace redoubt {
+
+void particleHoming::OnEnable() {
+  CancelInvoke("Deactivate");
+  Invoke("Deactivate", deactivationTime);
+  if (!ps) ps = Ref<ParticleSystem>(GetComponent<ParticleSystem>());
+}
+
+// A delayed call survives deactivation: one left from the last flight must not end the next early.
+void particleHoming::OnDisable() { CancelInvoke("Deactivate"); }
+
+void particleHoming::Start() {
+  if (!ps) ps = Ref<ParticleSystem>(GetComponent<ParticleSystem>());
+  collisionEvents.reserve(8);
+  matching_.reserve(8);
+}
+
+void particleHoming::SetSpeed() {
+  if (!ps) ps = Ref<ParticleSystem>(GetComponent<ParticleSystem>());
+  if (ps) ps->startSpeed = speed;
+}
+
+void particleHoming::Deactivate() { gameObject()->SetActive(false); }
+
+void particleHoming::Update() {
+  // Our particle systems carry no particles of their own: the missile flies its one particle here,
+  // straight along its forward direction, and reports a collision where the step meets a collider.
+  float v = ps ? ps->startSpeed : speed;
+  float step = v * Time::deltaTime();
+  if (step <= 0.0f) return;
+  Transform* t = transform();
+  Vector3 from = t->position();
+  Vector3 dir = t->forward();
+  RaycastHit hit;
+  if (Physics::Raycast(from, dir, &hit, step, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore) &&
+      hit.collider) {
+    t->SetPosition(hit.point);
+    collisionEvents.push_back({hit.point, hit.normal, Ref<Collider>(hit.collider), Ref<GameObject>(hit.collider->gameObject())});
+    OnParticleCollision(hit.collider->gameObject());
+    collisionEvents.clear();
+    // The particle dies where it strikes.
+    gameObject()->SetActive(false);
+    return;
+  }
+  t->SetPosition(from + dir * step);
+}
+
+void particleHoming::OnParticleCollision(GameObject* other) {
+  if (!other) return;
+  Debug::Log(other->name());
+  matching_.clear();
+  for (auto& e : collisionEvents)
+    if (e.other.get() == other) matching_.push_back(e);
+  for (auto& e : matching_) {
+    if (!explosionEffect) break;
+    Explode(e);
+  }
+}
+
+void particleHoming::Explode(const ParticleCollisionEvent& event) {
+  if (GameObject* boom = Instantiate(explosionEffect.get(), event.intersection, Quaternion::identity())) {
+    boom->SetActive(true);
+    if (auto* p = boom->GetComponent<ParticleSystem>()) p->Play(true);
+    // Created on demand, so it must go again: nothing else ever destroys it.
+    Object::Destroy(boom, explosionLifetime);
+  }
+  if (auto* source = GetComponent<AudioSource>(); source && explosionSound) source->PlayOneShot(explosionSound);
+
+  Physics::OverlapSphere(event.intersection, damageRadius, overlaps_, layerToDamage);
+  for (Collider* collider : overlaps_) {
+    if (!collider) continue;
+    if (IsAi) {
+      if (auto* kitHealth = collider->GetComponentInParent<kit::CharacterHealth>()) kitHealth->Deal(damage, false);
+    } else if (auto* health = collider->GetComponentInParent<Character_Health>()) {
+      health->Deal(damage, nullptr, RaycastHit{}, nullptr, false);
+    }
+  }
+}
+
+static const TypeRegistration<particleHoming> reg = Reflect<particleHoming>("particleHoming")
+                                                        .Field("damage", &particleHoming::damage)
+                                                        .Field("damageRadius", &particleHoming::damageRadius)
+                                                        .Field("layerToDamage", &particleHoming::layerToDamage)
+                                                        .Field("speed", &particleHoming::speed)
+                                                        .Field("maxSpeed", &particleHoming::maxSpeed)
+                                                        .Field("deactivationTime", &particleHoming::deactivationTime)
+                                                        .Field("explosionEffect", &particleHoming::explosionEffect)
+                                                        .Field("explosionSound", &particleHoming::explosionSound)
+                                                        .Field("IsAi", &particleHoming::IsAi)
+                                                        .Field("explosionLifetime", &particleHoming::explosionLifetime)
+                                                        .Method("SetSpeed", &particleHoming::SetSpeed)
+                                                        .Method("Deactivate", &particleHoming::Deactivate);
+
+}  // namespace redoubt

@@ -1,0 +1,60 @@
+#pragma once
+// particleHoming: a missile carried by a particle system, taken from impact-pool slot 11.
+//
+// Enabled, it puts itself away after `deactivationTime` scaled seconds. Its particle flies along
+// the missile's forward direction at the particle system's start speed; where it strikes a
+// collider, an instance of `explosionEffect` is created and played at the point, `explosionSound`
+// plays, and every health on or above a collider within `damageRadius` takes `damage`: the kit
+// health of characters for a missile fired by an enemy (`IsAi`), the game's Character_Health for
+// one fired by the player's side.
+
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/engine/physics/physics_components.h"
+
+namespace redoubt {
+
+/// Where a particle struck something.
+struct ParticleCollisionEvent {
+  Vector3 intersection;  ///< world point
+  Vector3 normal;
+  Ref<Collider> colliderComponent;
+  Ref<GameObject> other;  ///< the struck object
+};
+
+class particleHoming : public Component {
+ public:
+  float damage = 5.0f;        ///< points per collider inside the sphere
+  float damageRadius = 5.0f;  ///< metres
+  uint32_t layerToDamage = Physics::AllLayers;
+  float speed = 10.0f;        ///< metres per second, given to the particle system by SetSpeed
+  float maxSpeed = 50.0f;     ///< metres per second
+  float deactivationTime = 4.0f;  ///< scaled seconds
+  Ref<GameObject> explosionEffect;
+  const AudioClip* explosionSound = nullptr;
+  bool IsAi = false;  ///< fired by an enemy
+  /// Seconds after which an explosion instance is destroyed (the pools do not hold them).
+  float explosionLifetime = 5.0f;
+
+  Ref<ParticleSystem> ps;
+  std::vector<ParticleCollisionEvent> collisionEvents;
+
+  /// The particle system's start speed becomes `speed`.
+  void SetSpeed();
+  /// The missile's particle struck `other`: explodes at each recorded collision with it.
+  void OnParticleCollision(GameObject* other);
+  void Deactivate();
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  void Explode(const ParticleCollisionEvent& event);
+  std::vector<Collider*> overlaps_;
+  std::vector<ParticleCollisionEvent> matching_;
+};
+
+}  // namespace redoubt

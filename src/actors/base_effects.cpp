@@ -74,7 +74,7 @@ GameObject* BaseEffects::InstantiateLocal(GameObject* prefab, Transform* parent,
 
 Routine BaseEffects::Delayed(float delay, Ref<GameObject> prefab, Ref<Transform> parent, bool local, Vector3 position,
                              Quaternion rotation) {
-  co_await WaitForSeconds(delay);
+  co_await WaitForSeconds{delay};
   if (!prefab) co_return;
   if (local)
     InstantiateLocal(prefab.get(), parent.get(), position, rotation);

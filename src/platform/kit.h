@@ -26,3 +26,5 @@
 #include "platform/kit/third_person_controller.h"
 #include "platform/kit/third_person_camera.h"
 #include "platform/kit/aim_assist.h"
+#include "platform/kit/zones.h"
+#include "platform/kit/search_cache.h"

@@ -3,30 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "box_world.h"
+#include "counting_allocator.h"
 #include "platform/kit.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions for this test binary. gcc sees the
-// pair through inlining and, not knowing they are replacements of each other, would warn.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace redoubt::kit {
 namespace {
@@ -53,7 +35,7 @@ TEST(KitAllocation, QueriesAndPredictionsAllocateNothing) {
   CoverShape wall = CoverShape::FromBox({10, 1, 0}, {4, 2, 1}, Quaternion::Euler(0, 30, 0));
   std::array<Vector3, 128> path;
 
-  long before = g_allocations.load();
+  long long before = redoubt::bench::Allocations();
   size_t found = 0;
   for (int frame = 0; frame < 100; ++frame) {
     found += registry.FindWithDead({10, 0, 5}, 30, &dots[0]).size();
@@ -61,7 +43,7 @@ TEST(KitAllocation, QueriesAndPredictionsAllocateNothing) {
     found += static_cast<size_t>(PredictGrenadePath({0, 1.5f, 0}, {8, 0, 3}, 20, 0.05f, {}, path, &floor));
     found += wall.IsInFront(wall.ClosestPointTo({frame * 0.1f, 0, -3}, 0.3f, 0), 0) ? 1 : 0;
   }
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(redoubt::bench::Allocations() - before, 0);
   EXPECT_GT(found, 0u);
 }
 

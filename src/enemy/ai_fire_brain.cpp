@@ -171,7 +171,7 @@ Routine AIFireBrain::BurstSequences() {
       anim->PlayFiring(false);
     }
   }
-  co_await WaitForSeconds(kAimDelaySeconds);
+  co_await WaitForSeconds{kAimDelaySeconds};
   if (AIBrain) {
     if (AIBrainAnimationsController* anim = Animations()) anim->AdjustSpineIK(1.0f, kAimRaiseSeconds);
   }
@@ -179,22 +179,22 @@ Routine AIFireBrain::BurstSequences() {
   while (burst <= burstCount) {
     PlayTaunt();
     executingFireSequence = true;
-    co_await WaitForSeconds(burstWait);
+    co_await WaitForSeconds{burstWait};
     while (burstClock <= FireTime) {
       // The shots' waits live in this routine itself: a stopped sequence fires nothing more.
       if (isShotGun) {
-        co_await WaitForSeconds(kShotgunPumpSeconds);
+        co_await WaitForSeconds{kShotgunPumpSeconds};
         PlayFiring(false);
-        co_await WaitForSeconds(fireRate - kShotgunPumpSeconds);
+        co_await WaitForSeconds{fireRate - kShotgunPumpSeconds};
         PlayFiring(true);
         for (int i = 0; i < pelletsPerShot; ++i) {
           FirePellet();
-          if (timeBetweenPellets > 0.0f) co_await WaitForSeconds(timeBetweenPellets);
+          if (timeBetweenPellets > 0.0f) co_await WaitForSeconds{timeBetweenPellets};
         }
       } else if (isLauncherEnemy) {
         FireMissile();  // no wait: a launcher releases the whole burst in one frame
       } else {
-        co_await WaitForSeconds(fireRate);
+        co_await WaitForSeconds{fireRate};
         PlayFiring(true);
         FireBullet();
       }
@@ -205,9 +205,9 @@ Routine AIFireBrain::BurstSequences() {
       PlayShotSound();
     }
     PlayFiring(false);
-    co_await WaitForSeconds(burstEndwait);
+    co_await WaitForSeconds{burstEndwait};
     if (!isContinuousFiring) co_return;  // both flags stay set: this enemy fires no more
-    if (burst < burstCount) co_await WaitForSeconds(burstEndwait);
+    if (burst < burstCount) co_await WaitForSeconds{burstEndwait};
     ++burst;
     burstClock = 0.0f;
   }

@@ -213,7 +213,7 @@ void PlayerMovementController::SetUpNewMoveState() {
 }
 
 Routine PlayerMovementController::DelayedStateShift(playerMoveState newState, float wait) {
-  co_await WaitForSeconds(wait);
+  co_await WaitForSeconds{wait};
   // A change scheduled before the death must not move (or re-reserve for) a dead enemy.
   if (!isPlayerActive) co_return;
   currentMoveState = newState;
@@ -274,7 +274,7 @@ bool PlayerMovementController::IsWaypoinReached(NavMeshAgent* agent, Vector3 des
 }
 
 Routine PlayerMovementController::ClearFollowLater() {
-  co_await WaitForSeconds(kFollowAfterArrivalSeconds);
+  co_await WaitForSeconds{kFollowAfterArrivalSeconds};
   canfollow = false;
 }
 
@@ -318,7 +318,7 @@ void PlayerMovementController::DisableStandalone() {
 }
 
 Routine PlayerMovementController::EndStandaloneLater() {
-  co_await WaitForSeconds(kStandaloneEndSeconds);
+  co_await WaitForSeconds{kStandaloneEndSeconds};
   IsStandalone = false;
 }
 

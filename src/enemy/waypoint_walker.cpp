@@ -109,7 +109,7 @@ Routine WaypointWalker::WaitAndMove() {
       a->SetBool("Idle", false);
       a->SetBool("LookAround", true);
     }
-    co_await WaitForSeconds(waitTime);
+    co_await WaitForSeconds{waitTime};
     if (NavMeshAgent* nav = agent.get()) nav->Resume();
     isWaiting = false;
     if (Animator* a = animator.get()) a->SetBool("Walk", true);

@@ -1,0 +1,147 @@
+// Projectiles and missiles in flight in the world view, each with a short trail (colours in
+// projectile_drawers.h). Registered at static initialisation: the library is linked whole.
+//
+// A trail is made of the positions seen in the last few pictures, kept in a small ring per flying
+// object, and cut to a few metres: a bullet seen in two pictures far apart gets a straight streak
+// along its flight, a slow missile the bend of its path. The rings live in one table reused from
+// picture to picture, so once it has grown to the number of objects in flight it allocates nothing.
+
+#include "actors/projectile_drawers.h"
+
+#include <array>
+#include <vector>
+
+#include "actors/projectile.h"
+#include "enemy/particle_homing.h"
+#include "platform/engine.h"
+#include "platform/engine/io/particles.h"
+#include "platform/render/world_drawers.h"
+#include "platform/render/world_painter.h"
+
+namespace redoubt {
+namespace {
+
+namespace C = ProjectileViewColors;
+
+constexpr Color FromArgb(uint32_t argb, float alpha = 1.0f) {
+  return {((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
+          ((argb >> 24) & 0xFF) / 255.0f * alpha};
+}
+
+constexpr float kBulletTrailMetres = 2.5f;
+constexpr float kMissileTrailMetres = 5.0f;
+constexpr int kRing = 8;
+
+struct Track {
+  const void* flyer = nullptr;  // identity only, never dereferenced
+  uint64_t lastPicture = 0;     // the picture it was last seen in
+  float lastAge = 0;            // its age then: a younger age is a new flight of a pooled object
+  int count = 0;                // positions in the ring
+  int head = 0;                 // where the next one goes
+  std::array<Vector3, kRing> seen{};
+};
+
+struct Tracks {
+  std::vector<Track> table;
+  uint64_t picture = 0;
+};
+
+Tracks& State() {
+  static Tracks tracks;
+  return tracks;
+}
+
+// The track of `flyer` with `now` added: a fresh one when it was not in flight in the previous
+// picture, or it has started over.
+Track& Follow(const void* flyer, float age, Vector3 now) {
+  Tracks& s = State();
+  Track* found = nullptr;
+  Track* spare = nullptr;
+  for (Track& t : s.table) {
+    if (t.flyer == flyer) found = &t;
+    else if (!spare && t.lastPicture + 1 < s.picture) spare = &t;  // not seen last picture: free
+  }
+  if (found && (found->lastPicture + 1 != s.picture || age < found->lastAge)) found->count = 0;
+  if (!found) {
+    if (!spare) spare = &s.table.emplace_back();
+    found = spare;
+    found->flyer = flyer;
+    found->count = 0;
+  }
+  Track& t = *found;
+  if (t.count == 0) t.head = 0;
+  t.seen[t.head] = now;
+  t.head = (t.head + 1) % kRing;
+  t.count = t.count < kRing ? t.count + 1 : kRing;
+  t.lastPicture = s.picture;
+  t.lastAge = age;
+  return t;
+}
+
+// Newest first, walked back through the ring until `metres` are used up (the last leg cut short).
+// Without an older position, a streak of up to `metres` back along `direction` (capped by how far it
+// has flown) stands in.
+void DrawTrail(render::WorldPainter& p, const Track& t, Vector3 direction, float flown, float metres, uint32_t color) {
+  std::array<Vector3, kRing + 1> points;
+  int n = 0;
+  Vector3 last = t.seen[(t.head + kRing - 1) % kRing];
+  points[n++] = last;
+  float left = metres;
+  for (int i = 2; i <= t.count && left > 0; ++i) {
+    const Vector3 older = t.seen[(t.head + kRing - i) % kRing];
+    const float leg = Vector3::Distance(last, older);
+    if (leg <= 0) continue;
+    points[n++] = leg > left ? last + (older - last) * (left / leg) : older;
+    left -= leg;
+    last = older;
+  }
+  if (n == 1) {
+    const Vector3 d = Vector3{direction.x, 0, direction.z}.normalized();
+    const float length = flown < metres ? flown : metres;
+    if (d == Vector3{} || length <= 0) return;
+    points[n++] = last - d * length;
+  }
+  // Two strokes: a faint wide one under a bright narrow one reads as a fading streak.
+  p.Polyline(std::span<const Vector3>(points.data(), n), FromArgb(color, 0.35f), 4.0f);
+  p.Polyline(std::span<const Vector3>(points.data(), n), FromArgb(color, 0.9f), 1.5f);
+}
+
+void DrawFlyer(render::WorldPainter& p, const void* flyer, Vector3 at, Vector3 direction, float age, float flown,
+               bool missile) {
+  const Track& t = Follow(flyer, age, at);
+  if (!p.Sees(at, missile ? kMissileTrailMetres : kBulletTrailMetres)) return;
+  if (missile) {
+    DrawTrail(p, t, direction, flown, kMissileTrailMetres, C::MissileTrail);
+    p.Triangle(at + Vector3{direction.x, 0, direction.z}.normalized() * 0.3f, direction, 0.7f, 0.4f, FromArgb(C::Missile));
+  } else {
+    DrawTrail(p, t, direction, flown, kBulletTrailMetres, C::BulletTrail);
+    p.Circle(at, 0.1f, FromArgb(C::Bullet));
+  }
+}
+
+void DrawProjectiles(render::WorldPainter& p) {
+  ++State().picture;
+  World::ForEachGameObject(
+      [&p](GameObject* go) {
+        if (auto* shot = go->GetComponent<Projectile>(); shot && shot->enabled() && !shot->ended) {
+          const Transform* t = go->transform();
+          DrawFlyer(p, shot, t->position(), t->forward(), shot->elapsedTime, shot->isLauncher ? 1e9f : shot->_path,
+                    shot->isLauncher);
+        }
+        // A homing missile is a particle flying from its object along the object's forward at the
+        // system's start speed; where it is follows from how long the system has played.
+        if (auto* homing = go->GetComponent<particleHoming>(); homing && homing->enabled()) {
+          ParticleSystem* ps = homing->ps.get();
+          if (!ps || !ps->isPlaying()) return;
+          const Transform* t = go->transform();
+          const float flown = ps->startSpeed * ps->time();
+          DrawFlyer(p, homing, t->position() + t->forward() * flown, t->forward(), ps->time(), flown, true);
+        }
+      },
+      false);
+}
+
+[[maybe_unused]] const int projectileDrawer = render::WorldDrawers::Add(DrawProjectiles, render::DrawOrder::Flight);
+
+}  // namespace
+}  // namespace redoubt

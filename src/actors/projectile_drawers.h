@@ -1,0 +1,13 @@
+#pragma once
+// The colours of projectiles in the world view (projectile_drawers.cpp draws them), 0xAARRGGBB: a
+// bullet is a bright dot with a short trail behind it, a rocket or homing missile a triangle along
+// its flight with a longer, hotter trail.
+
+#include <cstdint>
+
+namespace redoubt::ProjectileViewColors {
+inline constexpr uint32_t Bullet = 0xFFFFE680;
+inline constexpr uint32_t BulletTrail = 0xFFFFC233;
+inline constexpr uint32_t Missile = 0xFFFF5A1F;
+inline constexpr uint32_t MissileTrail = 0xFFFF9A40;
+}  // namespace redoubt::ProjectileViewColors

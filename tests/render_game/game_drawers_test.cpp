@@ -1,0 +1,136 @@
+// The game's drawers in a picture of the render fixture's scene (render_fixture.h): spots free and
+// reserved, an enemy's state ring and health bar, a projectile with its trail.
+
+#include <gtest/gtest.h>
+
+#include "actors/projectile.h"
+#include "actors/projectile_drawers.h"
+#include "enemy/ai_brain.h"
+#include "enemy/character_health.h"
+#include "enemy/enemy_drawers.h"
+#include "enemy/target_spot.h"
+#include "platform/render/render_fixture.h"
+
+namespace redoubt::testing {
+namespace {
+
+namespace E = EnemyViewColors;
+namespace P = ProjectileViewColors;
+
+class GameDrawersTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    LoadAndDraw(kRenderScene);
+  }
+  static GameObject* Place(const char* name, float x, float z) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetPosition({x, 0, z});
+    return go;
+  }
+  uint32_t At(float x, float z) const {
+    int px = 0, py = 0;
+    PixelOf(x, z, px, py);
+    return renderer_.PixelAt(px, py);
+  }
+  // The floor shows through where nothing was drawn.
+  bool IsFloor(uint32_t p) const { return Near(p, render::ViewColors::Floor, 3); }
+  // A warm mark (a trail over the floor, blended): much more red than blue.
+  static bool IsWarm(uint32_t p) { return Red(p) > 150 && Blue(p) < 120; }
+};
+
+TEST_F(GameDrawersTest, SpotsShowWhetherTheyAreHeld) {
+  auto* held = Place("Held", -8, -5)->AddComponent<TargetSpot>();
+  held->SetSpotReserved(true);
+  auto* free = Place("Free", -8, -9)->AddComponent<TargetSpot>();
+  renderer_.Draw();
+
+  // A held spot is a filled disc of the reserved colour.
+  EXPECT_TRUE(Near(At(-8, -5), E::ReservedSpot, 12)) << Hex(At(-8, -5));
+  // A free one is a ring: its middle is floor, its edge the free colour, and it is about the spot's
+  // size (0.45 m = 11 px of radius).
+  EXPECT_TRUE(IsFloor(At(-8, -9))) << Hex(At(-8, -9));
+  int px = 0, py = 0;
+  PixelOf(-8, -9, px, py);
+  const Box ring = InkBox(E::FreeSpot, 40, px - 20, py - 20, px + 20, py + 20);
+  EXPECT_GE(ring.w(), 18);
+  EXPECT_LE(ring.w(), 26);
+  EXPECT_FALSE(InkBox(E::ReservedSpot, 40, px - 20, py - 20, px + 20, py + 20).w() > 0) << "a free spot shows no reserved ink";
+
+  // Released and taken: the picture follows the flags, not the state at creation.
+  held->SetSpotReserved(false);
+  free->SetSpotReserved(true);
+  renderer_.Draw();
+  EXPECT_TRUE(IsFloor(At(-8, -5))) << Hex(At(-8, -5));
+  EXPECT_TRUE(Near(At(-8, -9), E::ReservedSpot, 12)) << Hex(At(-8, -9));
+
+  // An inactive spot is not drawn.
+  free->gameObject()->SetActive(false);
+  renderer_.Draw();
+  EXPECT_TRUE(IsFloor(At(-8, -9))) << Hex(At(-8, -9));
+}
+
+TEST_F(GameDrawersTest, EnemyShowsItsStateAndHealth) {
+  GameObject* enemy = Place("Reloader", 10, -6);
+  auto* brain = enemy->AddComponent<AIBrain>();
+  brain->currentState = AIStates::Reloading;
+  brain->isReloading = true;
+  auto* health = enemy->AddComponent<Character_Health>();
+  health->MaxHealth = 100;
+  health->Health = 25;
+  renderer_.Draw();
+
+  int px = 0, py = 0;
+  PixelOf(10, -6, px, py);
+  // The reload ring around the enemy (0.62 m = 15 px out).
+  const Box ring = InkBox(E::Reloading, 30, px - 25, py - 25, px + 25, py + 25);
+  EXPECT_GE(ring.w(), 26);
+  EXPECT_LE(ring.w(), 36);
+  // The health bar, 30 px wide, 20 px above: a quarter filled, the rest dark.
+  const int barY = py - 20;
+  EXPECT_FALSE(IsFloor(renderer_.PixelAt(px - 12, barY)));
+  EXPECT_GT(Red(renderer_.PixelAt(px - 12, barY)), 150) << "a quarter of health reads red-ish: " << Hex(renderer_.PixelAt(px - 12, barY));
+  EXPECT_LT(Red(renderer_.PixelAt(px + 10, barY)), 30) << "the empty part is dark: " << Hex(renderer_.PixelAt(px + 10, barY));
+
+  // Dead: a grey mark, no ring, no bar.
+  brain->OnPlayerDeath();
+  renderer_.Draw();
+  EXPECT_TRUE(Near(At(10, -6), E::Dead, 20)) << Hex(At(10, -6));
+  EXPECT_EQ(InkBox(E::Reloading, 30, px - 25, py - 25, px + 25, py + 25).w(), 0);
+  EXPECT_TRUE(IsFloor(renderer_.PixelAt(px + 10, barY))) << Hex(renderer_.PixelAt(px + 10, barY));
+}
+
+TEST_F(GameDrawersTest, ProjectileInFlightLeavesAShortTrail) {
+  GameObject* go = Place("Bullet", -2, -8);
+  go->transform()->SetForward({1, 0, 0});
+  auto* shot = go->AddComponent<Projectile>();
+  shot->Speed = 30;
+  shot->Distance = 500;
+  shot->destroyTime = 3;
+  renderer_.Draw();  // seen at its start
+  Frames(12);        // 0.2 s at 30 m/s: 6 m along +x
+  ASSERT_NEAR(go->transform()->position().x, 4, 0.2f);
+  renderer_.Draw();
+
+  EXPECT_TRUE(Near(At(4, -8), P::Bullet, 40)) << Hex(At(4, -8));
+  // Behind it the trail, cut to a few metres; ahead of it nothing.
+  EXPECT_TRUE(IsWarm(At(3, -8))) << Hex(At(3, -8));
+  EXPECT_TRUE(IsWarm(At(2, -8))) << Hex(At(2, -8));
+  EXPECT_TRUE(IsFloor(At(-1, -8))) << "the trail is short: " << Hex(At(-1, -8));
+  EXPECT_TRUE(IsFloor(At(5.5f, -8))) << Hex(At(5.5f, -8));
+
+  // Back in its pool it is gone, trail and all.
+  shot->RePoolMe();
+  renderer_.Draw();
+  EXPECT_TRUE(IsFloor(At(4, -8))) << Hex(At(4, -8));
+  EXPECT_TRUE(IsFloor(At(3, -8))) << Hex(At(3, -8));
+
+  // Handed out again elsewhere, it starts a fresh trail: nothing joins it to its last flight.
+  go->transform()->SetPosition({-6, 0, -11});
+  go->SetActive(true);
+  renderer_.Draw();
+  EXPECT_TRUE(IsFloor(At(-1, -9.5f))) << Hex(At(-1, -9.5f));
+}
+
+}  // namespace
+}  // namespace redoubt::testing

@@ -1,5 +1,6 @@
 # Runs `redoubt play --seconds 10 --trace FILE --data DIR` with a fresh data folder and checks that
-# it exits 0 and that the trace and the console show both scene loads.
+# it exits 0 and that the trace and the console show the splash and, on fresh data (tutorial mode), the
+# first level scene.
 # cmake -DREDOUBT=path/to/redoubt -DWORK=scratch/folder -P play_end_to_end.cmake
 
 file(REMOVE_RECURSE "${WORK}")
@@ -12,7 +13,7 @@ if(NOT rc EQUAL 0)
 endif()
 
 file(READ "${WORK}/t.jsonl" trace)
-foreach(scene "Splash" "Main Menu Night")
+foreach(scene "Splash" "Desert_1")
   string(FIND "${trace}" "\"kind\":\"scene\",\"name\":\"${scene}\",\"mode\":\"single\",\"event\":\"load\"" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the trace has no load of ${scene}:\n${trace}")

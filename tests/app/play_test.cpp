@@ -19,25 +19,43 @@ class PlayTest : public AppTest {
   }
 };
 
-TEST_F(PlayTest, TheShippedSplashMovesOnToTheMainMenuAfterThreeSeconds) {
+TEST_F(PlayTest, TheShippedSplashStartsAFreshInstallInTheTutorialLevelAfterThreeSeconds) {
   PlayOptions options = PlayIn(5);
   options.runner.contentDir = ShippedContent();
   ASSERT_EQ(Play(options), 0) << err_.str();
 
-  EXPECT_EQ(SceneEvents(), (std::vector<std::string>{"load Splash", "unload Splash", "load Main Menu Night"}));
+  // Fresh data: the tutorial flag is 0, so the splash goes straight to the stored level's scene
+  // (level index 0 of the desert) instead of the menu.
+  EXPECT_EQ(SceneEvents(), (std::vector<std::string>{"load Splash", "unload Splash", "load Desert_1"}));
   auto scenes = Records("scene");
+  ASSERT_EQ(scenes.size(), 3u);
   EXPECT_EQ(scenes[0]["frame"], 0);
-  EXPECT_EQ(scenes[2]["frame"], 180);
+  // The splash schedules its load in its first frame: 3 s after frame 1.
+  EXPECT_EQ(scenes[2]["frame"], 181);
   EXPECT_EQ(scenes[2]["mode"], "single");
   EXPECT_NE(out_.str().find("[   0.00s] scene  Splash (single)\n"), std::string::npos) << out_.str();
-  EXPECT_NE(out_.str().find("[   3.00s] scene  Main Menu Night (single)\n"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("[   3.02s] scene  Desert_1 (single)\n"), std::string::npos) << out_.str();
   EXPECT_NE(out_.str().find("summary: 300 frames, 5.00 s real, 5.00 s game time\n"), std::string::npos) << out_.str();
-  EXPECT_NE(out_.str().find("scenes loaded: Splash, Main Menu Night\n"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("scenes loaded: Splash, Desert_1\n"), std::string::npos) << out_.str();
   EXPECT_NE(out_.str().find("warnings: 0, errors: 0\n"), std::string::npos) << out_.str();
   // The store is flushed once, at the end.
   auto flushes = Records("prefs");
   ASSERT_EQ(flushes.size(), 1u);
   EXPECT_EQ(flushes[0]["frame"], 300);
+}
+
+TEST_F(PlayTest, TheShippedSplashTakesAPlayerPastTheTutorialToTheMainMenu) {
+  RunOptions preset = RunIn();
+  preset.contentDir = ShippedContent();
+  ASSERT_EQ(Run(R"({"scene": "Splash", "seconds": 0, "prefs": {"ints": {"Tutorial": 1, "CurrentLevelIndex": 2}}})", preset), 0)
+      << err_.str();
+
+  PlayOptions options = PlayIn(5);
+  options.runner.contentDir = ShippedContent();
+  ASSERT_EQ(Play(options), 0) << err_.str();
+  EXPECT_EQ(SceneEvents(), (std::vector<std::string>{"load Splash", "unload Splash", "load Main Menu Night"}));
+  EXPECT_NE(out_.str().find("[   3.02s] scene  Main Menu Night (single)\n"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("warnings: 0, errors: 0\n"), std::string::npos) << out_.str();
 }
 
 TEST_F(PlayTest, ASecondRunWithTheSameDataContinuesFromTheStoredState) {

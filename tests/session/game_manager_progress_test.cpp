@@ -142,6 +142,7 @@ TEST_F(GameManagerProgressTest, MoveTONextShowsTheLoadingScreenAfterThreeQuarter
   WriteStubScene("Main Menu Night");
   GameProgress::SetCurrentLevelIndex(1);
   GameManager* gm = MakeSession();
+  DontDestroyOnLoad(ads->gameObject());  // as the real controller does: it hears the whole way on
   Frames(1);
   gm->LevelComplete();
   ads->calls.clear();

@@ -14,7 +14,7 @@ using GameManagerSessionTest = LevelSessionTest;
 TEST_F(GameManagerSessionTest, StartActivatesTheStoredLevelWithItsMusicAndPlayEvent) {
   GameProgress::SetCurrentLevelIndex(2);
   GameManager* gm = MakeSession();
-  AudioClip clip;
+  static AudioClip clip;  // outlives the test body: the world tears the music down after it
   clip.name = "desert_theme";
   clip.length = 60;
   gm->locations[0].LocationBgSound = &clip;

@@ -61,7 +61,7 @@ void DrawSpots(render::WorldPainter& p) {
           if (spot->IsHighCover) {
             const Vector3 right = go->transform()->right();
             const Vector3 side = at + right * (spot->IsLeftCover ? -kSpotRadius : kSpotRadius);
-            p.Line(at, side, FromArgb(spot->isSpotReserved ? C::FreeSpot : C::ReservedSpot), 2.0f);
+            p.Line(at, side, Color{0.85f, 0.85f, 0.85f, 0.9f}, 2.0f);
           }
         }
         if (auto* motor = Enabled<PlayerMovementController>(go)) {

@@ -115,7 +115,13 @@ void DrawMotors(render::WorldPainter& p) {
   World::ForEachGameObject(
       [&p](GameObject* go) {
         auto* motor = go->GetComponent<CharacterMotor>();
-        if (motor && motor->enabled()) DrawMotor(p, go, *motor);
+        if (motor && motor->enabled()) return DrawMotor(p, go, *motor);
+        // Kit health without a motor (targets, dummies): its bar while it lives.
+        auto* health = go->GetComponent<CharacterHealth>();
+        if (health && health->enabled() && health->IsAlive() && p.Sees(go->transform()->position(), 1)) {
+          const float f = health->Fraction();
+          p.HealthBar(go->transform()->position(), f, Color::Lerp(FromArgb(C::HealthLow), FromArgb(C::HealthHigh), Mathf::Clamp01((f - 0.2f) / 0.6f)), 24.0f, 18.0f);
+        }
       },
       false);
 }

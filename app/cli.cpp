@@ -76,6 +76,15 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
       ->capture_default_str();
   playCommand->add_option("--trace", play.runner.tracePath, "Write the trace (JSON lines) to FILE")->type_name("FILE");
   playCommand->add_flag("-v,--verbose", play.runner.verbose, "Print info lines of the log too");
+  playCommand->add_flag("!--no-autopilot", play.autopilot, "Headless, play nothing: no autopilot touches the screen");
+  playCommand->add_option("--autopilot-skill", play.autopilotSkill, "The autopilot's skill, 0 (slow, shaky) to 1")
+      ->type_name("F")
+      ->check(CLI::Range(0.0, 1.0))
+      ->capture_default_str();
+  playCommand->add_option("--levels", play.levels, "Stop after N completed levels (0: run for the time)")
+      ->type_name("N")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
   AddViewOptions(playCommand, play.runner.view);
 
   std::string scenarioPath;

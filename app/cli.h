@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the `redoubt` executable:
-//   redoubt play [--data DIR] [--content DIR] [--seed N] [--seconds S] [--fps F] [--trace FILE] [--verbose] [VIEW]
+//   redoubt play [--data DIR] [--content DIR] [--seed N] [--seconds S] [--fps F] [--trace FILE] [--verbose]
+//                [--no-autopilot] [--autopilot-skill F] [--levels N] [VIEW]
 //   redoubt run SCENARIO.json [--data DIR] [--content DIR] [--trace FILE] [--verbose] [VIEW]
 //   redoubt render SCENE --at SECONDS --out FILE.png [--data DIR] [--content DIR] [--seed N] [--fps F]
 //                  [--follow NAME] [--scale PX]

@@ -2,7 +2,8 @@
 // `redoubt play`: starts from scene 0 of the build list, as the app does on a phone, and runs
 // headless until `seconds` of real (unscaled) time have passed — so a paused game still ends — or
 // until the game asks to quit. Preferences come from, and go back to, the data folder, so a second
-// run with the same folder continues where the first stopped.
+// run with the same folder continues where the first stopped. Headless, the autopilot plays (seeded
+// with the run's seed) and prints a match report.
 
 #include <iosfwd>
 
@@ -16,6 +17,12 @@ struct PlayOptions {
   RunnerSettings runner;
   /// Real seconds to run; 600 by default. 0 loads the first scene and stops.
   double seconds = 600;
+  /// Headless runs are played by the autopilot (autopilot.h) unless this is false; a window is
+  /// played by the person in front of it.
+  bool autopilot = true;
+  float autopilotSkill = 0.6f;
+  /// Stop after this many completed levels; 0 runs for `seconds`.
+  int levels = 0;
 };
 
 /// Runs the game; prints the log and the summary on `out`. Returns 0 after a run, whatever the game

@@ -1,0 +1,114 @@
+#pragma once
+// Autopilot: a seeded stand-in player for headless `redoubt play`.
+//
+// It plays as a person holding the phone would. Each frame, before the frame runs, it looks at what
+// is on the screen — which UI objects are shown, where their rectangles are and whether something
+// covers them, and whether the camera's aim assistance has a target (the crosshair sitting on an
+// enemy) — and answers only through InputFeed: fingers down, moved and up at screen positions. It
+// never calls game code or writes a field; what the game does with the touches is the game's.
+//
+// What it does:
+// - the menu's play button, the win panel's next button: tapped after a reaction delay;
+// - the fail panel: revive first, and restart when the revive did not bring the player back;
+// - in a level: a finger goes down on the fire area once the aim assistance has held a target for
+//   the reaction time, and stays down for a burst; it lifts when the target goes (firing is also
+//   held between waves), when a panel comes up, and after the burst, tapping reload once about a
+//   magazine has gone. An unsteady hand flicks a second finger over the track pad now and then,
+//   which knocks the crosshair off until the assistance brings it back.
+// - skill (0 … 1) sets the reaction time (0.9 s at 0, 0.2 s at 1), the burst length and how often
+//   and how far the hand flicks; the seed sets every random choice, so a run repeats exactly.
+//
+// The match report: one console line per level start, wave, kill, headshot, step of the player's
+// health (each quarter lost), failure, revive and completion with its reward figures. These are
+// read from the session as the screens would show them; the autopilot's play never depends on them.
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/events.h"
+#include "platform/engine/math.h"
+
+namespace redoubt::app {
+
+struct AutopilotSettings {
+  uint64_t seed = 1;
+  /// 0 (slow and shaky) … 1 (quick and steady).
+  float skill = 0.6f;
+  /// Stop after this many completed levels; 0 never stops.
+  int levels = 0;
+};
+
+class Autopilot {
+ public:
+  using PrintFn = std::function<void(std::string_view tag, std::string_view text)>;
+
+  Autopilot(AutopilotSettings settings, PrintFn print);
+  ~Autopilot();
+  Autopilot(const Autopilot&) = delete;
+  Autopilot& operator=(const Autopilot&) = delete;
+
+  /// Looks at the screen and queues this frame's touches. Call before each frame.
+  void Step();
+  /// The requested number of levels has been completed.
+  bool Done() const { return settings_.levels > 0 && completed_ >= settings_.levels; }
+  int levelsCompleted() const { return completed_; }
+  /// Lines for the run's summary.
+  std::vector<std::string> SummaryLines() const;
+
+ private:
+  enum class Finger { Up, Down };
+
+  double Now() const;
+  float Uniform(float lo, float hi);
+  float ReactionTime();
+  /// Taps the centre of the shown object at `path` when nothing covers it; false otherwise.
+  bool TapWhenShown(std::string_view path);
+  bool Shown(std::string_view path) const;
+  void Fight(double now);
+  void PressFire(double now);
+  void LiftFire();
+  void Flick(double now);
+  void LiftFlick();
+  void Report();
+
+  AutopilotSettings settings_;
+  PrintFn print_;
+  std::mt19937_64 rng_;
+  ListenerId sceneListener_ = 0;
+
+  // Play.
+  double waitUntil_ = 0;  // a reaction wait before the next tap
+  bool waiting_ = false;
+  double targetSince_ = -1;
+  double noTargetSince_ = -1;
+  Finger fire_ = Finger::Up;
+  int fireFinger_ = -1;
+  double fireDownAt_ = 0;
+  double burstEnd_ = 0;
+  double heldSinceReload_ = 0;
+  int flickFinger_ = -1;
+  Vector2 flickAt_;
+  Vector2 flickVelocity_;
+  double flickEnd_ = 0;
+  double nextFlick_ = 0;
+  double failSeenAt_ = -1;
+  bool reviveTried_ = false;
+  bool winSeen_ = false;
+  bool completionPending_ = false;
+  int completed_ = 0;
+
+  // Report.
+  bool levelLive_ = false;
+  int lastWave_ = -1;
+  int lastAlive_ = 0;
+  int lastHeadshots_ = 0;
+  int healthQuarter_ = 4;
+  bool failReported_ = false;
+  int failures_ = 0, revives_ = 0, restarts_ = 0, kills_ = 0, headshots_ = 0;
+};
+
+}  // namespace redoubt::app

@@ -66,8 +66,19 @@ void Lifecycle::RefreshActive(GameObject* root) {
   if (State().wakeSuppressed > 0 || root->isTemplate()) return;
   bool parentActive = root->parent_ ? root->parent_->activeInHierarchy_ : root->scene_ != nullptr;
   // Flags first for the whole subtree, so that a parent's Awake already sees its children active;
-  // then the hooks, parent before children, components in their order.
-  std::vector<Ref<GameObject>> woke, slept;
+  // then the hooks, parent before children, components in their order. The lists are reused from
+  // pass to pass, so that switching pooled objects on and off allocates nothing.
+  WorldState& w = State();
+  const size_t depth = w.activationDepth++;
+  if (w.activationScratch.size() < 2 * (depth + 1)) w.activationScratch.resize(2 * (depth + 1));
+  std::vector<Ref<GameObject>>& woke = w.activationScratch[2 * depth];
+  std::vector<Ref<GameObject>>& slept = w.activationScratch[2 * depth + 1];
+  woke.clear();
+  slept.clear();
+  struct DepthGuard {
+    WorldState& w;
+    ~DepthGuard() { --w.activationDepth; }
+  } guard{w};
   Recompute(root, parentActive, woke, slept);
   for (auto& ref : slept) {
     GameObject* go = ref.get();

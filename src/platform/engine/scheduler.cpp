@@ -132,6 +132,38 @@ bool EntryLive(const Scheduled& e) {
 
 // Routine --------------------------------------------------------------------------------------------
 
+namespace {
+// Frames are recycled by size class (64-byte steps up to 2 KiB); larger ones go to the heap as usual.
+constexpr std::size_t kFrameStep = 64;
+constexpr std::size_t kFrameClasses = 32;
+std::vector<void*>& FreeFrames(std::size_t sizeClass) {
+  static auto* lists = new std::vector<void*>[kFrameClasses];  // never destroyed: frames may outlive statics
+  return lists[sizeClass];
+}
+std::size_t FrameClass(std::size_t size) { return (size + kFrameStep - 1) / kFrameStep - 1; }
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  std::size_t c = FrameClass(size);
+  if (c >= kFrameClasses) return ::operator new(size);
+  auto& list = FreeFrames(c);
+  if (!list.empty()) {
+    void* frame = list.back();
+    list.pop_back();
+    return frame;
+  }
+  return ::operator new((c + 1) * kFrameStep);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  std::size_t c = FrameClass(size);
+  if (c >= kFrameClasses) {
+    ::operator delete(frame);
+    return;
+  }
+  FreeFrames(c).push_back(frame);
+}
+
 void Routine::promise_type::unhandled_exception() {
   EngineLog::Error("a routine threw an exception; routines must not throw");
   std::abort();

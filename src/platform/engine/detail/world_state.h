@@ -2,6 +2,7 @@
 // The world's private state, shared by the engine's own .cpp files (loop, lifecycle, scenes).
 
 #include <coroutine>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -80,6 +81,10 @@ struct WorldState {
   std::vector<std::function<void()>> resetListeners;
   bool quit = false;
   int wakeSuppressed = 0;  // > 0 while loaders build trees that must not wake yet
+  // Scratch lists of activation passes, one pair per nesting level (a hook may activate objects
+  // in turn); a deque so that a deeper pass never moves the lists of the pass it interrupted.
+  std::deque<std::vector<Ref<GameObject>>> activationScratch;
+  size_t activationDepth = 0;
 };
 
 WorldState& State();

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -108,12 +109,20 @@ void LevelCombatFrame(benchmark::State& state) {
   const float healthBefore = level.playerHealth ? level.playerHealth->Health : 0.0f;
   const float timeBefore = Time::time();
   long long firing = 0;
+  // REDOUBT_TRACE_ALLOCATIONS=1: record where the measured frames allocate, reported to stderr.
+  const char* trace = std::getenv("REDOUBT_TRACE_ALLOCATIONS");
+  const bool tracing = trace && std::strcmp(trace, "1") == 0;
+  if (tracing) bench::TraceAllocations(true);
   const long long before = bench::Allocations();
   for (auto _ : state) {
     World::Frame(kFrame);
     firing += level.Firing();  // 50 flags read: nothing beside a frame
   }
   const long long allocations = bench::Allocations() - before;
+  if (tracing) {
+    bench::TraceAllocations(false);
+    bench::ReportTracedAllocations();
+  }
   const double frames = static_cast<double>(state.iterations());
   state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) / frames);
   state.counters["firing"] = benchmark::Counter(static_cast<double>(firing) / frames);

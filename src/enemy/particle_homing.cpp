@@ -18,6 +18,8 @@ void particleHoming::Start() {
   if (!ps) ps = Ref<ParticleSystem>(GetComponent<ParticleSystem>());
   collisionEvents.reserve(8);
   matching_.reserve(8);
+  explosions_.reserve(8);
+  spareExplosions_.reserve(8);
 }
 
 void particleHoming::SetSpeed() {
@@ -63,11 +65,11 @@ void particleHoming::OnParticleCollision(GameObject* other) {
 }
 
 void particleHoming::Explode(const ParticleCollisionEvent& event) {
-  if (GameObject* boom = Instantiate(explosionEffect.get(), event.intersection, Quaternion::identity())) {
+  if (GameObject* boom = TakeExplosion(event.intersection)) {
     boom->SetActive(true);
     if (auto* p = boom->GetComponent<ParticleSystem>()) p->Play(true);
-    // Created on demand, so it must go again: nothing else ever destroys it.
-    Object::Destroy(boom, explosionLifetime);
+    explosions_.push_back({Ref<GameObject>(boom), Time::time() + explosionLifetime});
+    Invoke("PutAwayExplosions", explosionLifetime);
   }
   if (auto* source = GetComponent<AudioSource>(); source && explosionSound) source->PlayOneShot(explosionSound);
 
@@ -82,6 +84,48 @@ void particleHoming::Explode(const ParticleCollisionEvent& event) {
   }
 }
 
+// A put-away explosion of this missile's, placed at `point`, or a new instance while none is free:
+// created per strike, every launcher shot would allocate a whole object tree.
+GameObject* particleHoming::TakeExplosion(Vector3 point) {
+  while (!spareExplosions_.empty()) {
+    GameObject* boom = spareExplosions_.back().get();
+    spareExplosions_.pop_back();
+    if (!boom) continue;  // destroyed with its scene meanwhile
+    boom->transform()->SetPosition(point);
+    boom->transform()->SetRotation(Quaternion::identity());
+    return boom;
+  }
+  return Instantiate(explosionEffect.get(), point, Quaternion::identity());
+}
+
+// Explosions whose lifetime is over go out of sight and wait for the next strike.
+void particleHoming::PutAwayExplosions() {
+  const float now = Time::time();
+  for (size_t i = 0; i < explosions_.size();) {
+    Live& live = explosions_[i];
+    if (live.until > now && live.instance) {
+      ++i;
+      continue;
+    }
+    if (GameObject* boom = live.instance.get()) {
+      if (auto* p = boom->GetComponent<ParticleSystem>()) p->Stop(true);
+      boom->SetActive(false);
+      spareExplosions_.push_back(live.instance);
+    }
+    explosions_.erase(explosions_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+// The explosions belong to this missile: they go with it, as they would at the end of their lifetime.
+void particleHoming::OnDestroy() {
+  for (Live& live : explosions_)
+    if (live.instance) Object::Destroy(live.instance.get());
+  for (Ref<GameObject>& spare : spareExplosions_)
+    if (spare) Object::Destroy(spare.get());
+  explosions_.clear();
+  spareExplosions_.clear();
+}
+
 static const TypeRegistration<particleHoming> reg = Reflect<particleHoming>("particleHoming")
                                                         .Field("damage", &particleHoming::damage)
                                                         .Field("damageRadius", &particleHoming::damageRadius)
@@ -94,6 +138,7 @@ static const TypeRegistration<particleHoming> reg = Reflect<particleHoming>("par
                                                         .Field("IsAi", &particleHoming::IsAi)
                                                         .Field("explosionLifetime", &particleHoming::explosionLifetime)
                                                         .Method("SetSpeed", &particleHoming::SetSpeed)
-                                                        .Method("Deactivate", &particleHoming::Deactivate);
+                                                        .Method("Deactivate", &particleHoming::Deactivate)
+                                                        .Method("PutAwayExplosions", &particleHoming::PutAwayExplosions);
 
 }  // namespace redoubt

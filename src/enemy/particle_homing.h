@@ -3,7 +3,9 @@
 //
 // Enabled, it puts itself away after `deactivationTime` scaled seconds. Its particle flies along
 // the missile's forward direction at the particle system's start speed; where it strikes a
-// collider, an instance of `explosionEffect` is created and played at the point, `explosionSound`
+// collider, an instance of `explosionEffect` is played at the point (one put away by an earlier
+// strike of this missile, or a new one while none is free; each is put away, deactivated,
+// `explosionLifetime` scaled seconds after its strike, and destroyed with the missile), `explosionSound`
 // plays, and every health on or above a collider within `damageRadius` takes `damage`: the kit
 // health of characters for a missile fired by an enemy (`IsAi`), the game's Character_Health for
 // one fired by the player's side.
@@ -34,7 +36,7 @@ class particleHoming : public Component {
   Ref<GameObject> explosionEffect;
   const AudioClip* explosionSound = nullptr;
   bool IsAi = false;  ///< fired by an enemy
-  /// Seconds after which an explosion instance is destroyed (the pools do not hold them).
+  /// Scaled seconds after which an explosion instance is put away for the next strike.
   float explosionLifetime = 5.0f;
 
   Ref<ParticleSystem> ps;
@@ -45,14 +47,24 @@ class particleHoming : public Component {
   /// The missile's particle struck `other`: explodes at each recorded collision with it.
   void OnParticleCollision(GameObject* other);
   void Deactivate();
+  /// Puts away the explosions whose lifetime is over.
+  void PutAwayExplosions();
 
   void OnEnable() override;
+  void OnDestroy() override;
   void OnDisable() override;
   void Start() override;
   void Update() override;
 
  private:
   void Explode(const ParticleCollisionEvent& event);
+  GameObject* TakeExplosion(Vector3 point);
+  struct Live {
+    Ref<GameObject> instance;
+    float until;  ///< scaled time at which it is put away
+  };
+  std::vector<Live> explosions_;             // playing, oldest first
+  std::vector<Ref<GameObject>> spareExplosions_;  // put away, ready for the next strike
   std::vector<Collider*> overlaps_;
   std::vector<ParticleCollisionEvent> matching_;
 };

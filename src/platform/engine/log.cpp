@@ -25,9 +25,12 @@ void WriteLogLine(LogLevel level, std::string_view text, bool suppressed) {
     if (level == LogLevel::Warning) ++gWarnings;
     if (level == LogLevel::Error) ++gErrors;
   }
-  VariantRecord rec{{"level", LogLevelName(level)}, {"text", text}};
-  if (suppressed) rec.emplace_back("suppressed", true);
-  Trace::Write("log", std::move(rec));
+  // The record's strings are built only for a listening trace: a line per hit must not allocate.
+  if (Trace::IsListening()) {
+    VariantRecord rec{{"level", LogLevelName(level)}, {"text", text}};
+    if (suppressed) rec.emplace_back("suppressed", true);
+    Trace::Write("log", std::move(rec));
+  }
   if (suppressed) return;
   for (LogCapture* c = gCapture; c; c = c->previous_) c->lines_.push_back({level, std::string(text)});
   if (gConsole) gConsole(level, text, suppressed);

@@ -37,6 +37,8 @@ void Close() {
 
 bool IsOpen() { return gTrace.file != nullptr; }
 
+bool IsListening() { return gTrace.file || gObserver; }
+
 void Write(std::string_view kind, VariantRecord details) {
   if (!gTrace.file && !gObserver) return;
   nlohmann::ordered_json j;

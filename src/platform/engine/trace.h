@@ -14,6 +14,9 @@ namespace Trace {
 bool Open(const std::string& path, std::string* error = nullptr);
 void Close();
 bool IsOpen();
+/// True while records go anywhere (a file or the observer): callers on a hot path build the
+/// details of a record only then, since building them allocates.
+bool IsListening();
 /// Writes one record of `kind` with the given details; frame and times come from the running clock.
 void Write(std::string_view kind, VariantRecord details);
 /// Flushes buffered records to the file.

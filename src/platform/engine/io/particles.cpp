@@ -13,6 +13,8 @@ namespace redoubt {
 namespace {
 
 void Record(const ParticleSystem& ps, const char* event) {
+  // The object's path is built only for a listening trace: effects play on every shot.
+  if (!Trace::IsListening()) return;
   Trace::Write("particles", {{"event", event}, {"object", ps.gameObject()->path()}});
 }
 

@@ -15,6 +15,14 @@
 //   held between waves), when a panel comes up, and after the burst, tapping reload once about a
 //   magazine has gone. An unsteady hand flicks a second finger over the track pad now and then,
 //   which knocks the crosshair off until the assistance brings it back.
+// - looking for enemies: with no aim-assist target it looks at the enemies it can see — the live
+//   enemies the camera assists onto whose aim points project onto the screen with nothing static
+//   in between — and, after the reaction time, drags a thumb over the track pad toward the one
+//   nearest the crosshair, a few pixels a frame in proportion to how far off it is, shakier the
+//   less skilled; the thumb lifts at the end of a stroke and comes down again, and lifts as soon as
+//   the assistance takes over (a finger left on the pad would keep the assistance from steering).
+//   When it sees no enemy while some are alive it sweeps the view slowly, as a person turning
+//   toward the shots would.
 // - skill (0 … 1) sets the reaction time (0.9 s at 0, 0.2 s at 1), the burst length and how often
 //   and how far the hand flicks; the seed sets every random choice, so a run repeats exactly.
 //
@@ -31,6 +39,12 @@
 
 #include "platform/engine/events.h"
 #include "platform/engine/math.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/object.h"
+
+namespace redoubt::kit {
+class ThirdPersonCamera;
+}
 
 namespace redoubt::app {
 
@@ -73,6 +87,16 @@ class Autopilot {
   void LiftFire();
   void Flick(double now);
   void LiftFlick();
+  /// The enemy a person would turn to: the visible one nearest the crosshair on the screen (the one
+  /// followed so far while it stays visible). False when none is visible; `offset` is its screen
+  /// offset from the crosshair, pixels.
+  bool SeenEnemy(const kit::ThirdPersonCamera& camera, Vector2& offset);
+  /// Drags the track-pad thumb by `delta` pixels, placing it first and lifting it at a stroke's end.
+  void DragPad(double now, Vector2 delta);
+  void LiftPad();
+  /// Drags toward a point `offset` pixels from the crosshair, in proportion to the distance.
+  void DragToward(double now, Vector2 offset);
+  void Look(double now, const kit::ThirdPersonCamera& camera);
   void Report();
 
   AutopilotSettings settings_;
@@ -95,6 +119,19 @@ class Autopilot {
   Vector2 flickVelocity_;
   double flickEnd_ = 0;
   double nextFlick_ = 0;
+  // Track pad: the thumb that turns the view toward what it sees.
+  int padFinger_ = -1;
+  Vector2 padAt_;
+  float padStroke_ = 0;       // pixels dragged in this stroke
+  float padStrokeLength_ = 0;
+  double padDownAfter_ = 0;   // the thumb comes back down after a lift
+  ObjectId seen_;             // the enemy turned toward
+  double seenSince_ = -1;     // reaction: turning starts a moment after an enemy is seen
+  double unseenSince_ = -1;
+  Ref<GameObject> lastSeen_;  // the enemy last seen, and its aim point then
+  Vector3 lastSeenPoint_;
+  float sweepDirection_ = 1;
+  Vector2 wobble_;            // the hand's slow drift while dragging
   double failSeenAt_ = -1;
   bool reviveTried_ = false;
   bool winSeen_ = false;

@@ -47,6 +47,8 @@ void Enemy::TakeDamage() {
 }
 
 void Enemy::OnHit(const kit::Hit& hit) {
+  // Enemies made from templates name no health: theirs is the one on their own object.
+  if (!health) health = EnemyHealthHandle::FindOn(gameObject());
   if (!health) return;
   if (health.Health() > 0) health.DealUnattributed(hit.Damage);
   // A health gone with its object during the damage reads 0: the dummy is dead.

@@ -25,12 +25,7 @@ class LevelSessionTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    namespace fs = std::filesystem;
-    const char* source = std::getenv("REDOUBT_SOURCE_DIR");
-    const fs::path scenes = fs::path(source ? source : ".") / "content/scenes";
-    for (auto& e : fs::directory_iterator(scenes))
-      if (e.path().filename().string().starts_with("Test_Level_"))
-        fs::copy_file(e.path(), root_ / "content/scenes" / e.path().filename());
+    CopyShippedScenes("Test_Level_");
     WriteContent("scenes/build.json", R"({"scenes": ["Test_Level_Session", "Main Menu Night"]})");
     GameProgress::isSpecialScreen = false;
     OrdoRemoteConfig::Inter_lvlcmplt = true;

@@ -14,12 +14,7 @@ class SessionTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    namespace fs = std::filesystem;
-    const char* source = std::getenv("REDOUBT_SOURCE_DIR");
-    const fs::path scenes = fs::path(source ? source : ".") / "content/scenes";
-    for (auto& e : fs::directory_iterator(scenes))
-      if (e.path().filename().string().starts_with("Test_Session_"))
-        fs::copy_file(e.path(), root_ / "content/scenes" / e.path().filename());
+    CopyShippedScenes("Test_Session_");
     WriteContent("scenes/build.json",
                  R"({"scenes": ["Test_Session_Splash", "Test_Session_Menu", "Test_Session_Loading"]})");
   }

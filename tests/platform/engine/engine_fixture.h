@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -37,6 +38,15 @@ class EngineTest : public ::testing::Test {
     std::ofstream(root_ / "content" / relative, std::ios::binary) << text;
   }
   std::string DataPath() const { return (root_ / "data").string(); }
+
+  /// Copies the shipped scenes whose names start with `prefix` into the test's content folder.
+  void CopyShippedScenes(const std::string& prefix) {
+    const char* source = std::getenv("REDOUBT_SOURCE_DIR");
+    const std::filesystem::path scenes = std::filesystem::path(source ? source : ".") / "content/scenes";
+    for (auto& e : std::filesystem::directory_iterator(scenes))
+      if (e.path().filename().string().starts_with(prefix))
+        std::filesystem::copy_file(e.path(), root_ / "content/scenes" / e.path().filename());
+  }
 
   /// Runs n frames of `dt` real seconds.
   static void Frames(int n, float dt = 1.0f / 60.0f) {

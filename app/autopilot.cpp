@@ -23,6 +23,7 @@ namespace {
 
 // What the autopilot looks for on the screen, by the paths the scenes give them.
 constexpr std::string_view kMenuPlay = "Canvas/MainMenu/PlayButton";
+constexpr std::string_view kMapPlay = "Canvas/LevelSelection/PlayButton";
 constexpr std::string_view kGamePlay = "Canvas/GamePlayPanel";
 constexpr std::string_view kFireArea = "Canvas/GamePlayPanel/FireArea";
 constexpr std::string_view kTrackPad = "Canvas/GamePlayPanel/TrackPad";
@@ -32,6 +33,7 @@ constexpr std::string_view kRevive = "Canvas/LevelFailedPanel/ReviveButton";
 constexpr std::string_view kRestart = "Canvas/LevelFailedPanel/RestartButton";
 constexpr std::string_view kWinPanel = "Canvas/LevelCompletePanel";
 constexpr std::string_view kNext = "Canvas/LevelCompletePanel/NextButton";
+constexpr std::string_view kClaim = "Canvas/LevelCompletePanel/ClaimButton";
 
 // Seconds of held fire after which a magazine has about gone (30 rounds at 8 a second).
 constexpr double kMagazineSeconds = 3.5;
@@ -45,8 +47,8 @@ constexpr double kSweepAfter = 5.0;
 constexpr double kRemember = 5.0;
 // Pixels from the crosshair within which the thumb stops dragging.
 constexpr float kNearEnough = 12.0f;
-// Seconds of sweeping one way before turning back.
-constexpr double kSweepTurn = 8.0;
+// Degrees short of a view limit at which a sweep turns back.
+constexpr float kSweepEdge = 2.0f;
 
 GameObject* ShownObject(std::string_view path) {
   GameObject* go = GameObject::Find(path);
@@ -87,6 +89,7 @@ Autopilot::Autopilot(AutopilotSettings settings, PrintFn print)
     failSeenAt_ = -1;
     reviveTried_ = false;
     winSeen_ = false;
+    level_ = nullptr;
     waiting_ = false;
     targetSince_ = noTargetSince_ = -1;
     seen_ = ObjectId{};
@@ -159,18 +162,21 @@ void Autopilot::Step() {
       winSeen_ = true;
       waitUntil_ = now + ReactionTime() + 0.5;  // a look at the figures
     }
-    if (now >= waitUntil_ && TapWhenShown(kNext)) {
+    // The win screen's claim takes the way on; a plain panel has a next button.
+    if (now >= waitUntil_ && (TapWhenShown(kClaim) || TapWhenShown(kNext))) {
       completionPending_ = true;
       waitUntil_ = now + 2.0;
     }
     return;
   }
-  if (Shown(kMenuPlay)) {
+  // The menu: the main screen's play opens the map, whose play starts the chosen level.
+  const std::string_view play = Shown(kMapPlay) ? kMapPlay : kMenuPlay;
+  if (Shown(play)) {
     if (!waiting_) {
       waiting_ = true;
       waitUntil_ = now + ReactionTime();
     }
-    if (now >= waitUntil_ && TapWhenShown(kMenuPlay)) waiting_ = false;
+    if (now >= waitUntil_ && TapWhenShown(play)) waiting_ = false;
     return;
   }
   if (Shown(kGamePlay) && Shown(kFireArea))
@@ -267,7 +273,7 @@ void Autopilot::LiftFlick() {
 
 bool Autopilot::SeenEnemy(const kit::ThirdPersonCamera& camera, Vector2& offset) {
   const Vector3 eye = camera.transform()->position();
-  const Vector3 cross = camera.WorldToScreenPoint(eye + camera.CrosshairDirection() * 20.0f);
+  const Vector3 cross = camera.WorldToScreenPoint(camera.AimOrigin() + camera.CrosshairDirection() * 20.0f);
   const kit::CharacterMotor* motor = camera.Target.get();
   const GameObject* self = motor ? motor->gameObject() : nullptr;
   const kit::AimAssist& assist = camera.Assist();
@@ -310,17 +316,18 @@ void Autopilot::Look(double now, const kit::ThirdPersonCamera& camera) {
     const double unseen = now - unseenSince_;
     // An enemy that ducked behind cover comes up again where it went down: the eye stays there.
     const Vector3 last = camera.WorldToScreenPoint(lastSeenPoint_);
-    const Vector3 eye = camera.transform()->position();
-    const Vector3 cross = camera.WorldToScreenPoint(eye + camera.CrosshairDirection() * 20.0f);
+    const Vector3 cross = camera.WorldToScreenPoint(camera.AimOrigin() + camera.CrosshairDirection() * 20.0f);
     if (unseen < kRemember && camera.Assist().IsRegistered(lastSeen_.get()) && last.z > 0.1f) {
       DragToward(now, {last.x - cross.x, last.y - cross.y});
       return;
     }
-    // None in view for a while, some alive: turn slowly to find them, back the other way after a while.
+    // None in view for a while, some alive: turn slowly to find them.
     if (camera.Assist().Count() > 0 && unseen > kSweepAfter) {
-      const int leg = static_cast<int>((unseen - kSweepAfter) / kSweepTurn);
-      const float direction = leg % 2 == 0 ? sweepDirection_ : -sweepDirection_;
-      DragPad(now, {direction * (6.0f + 6.0f * settings_.skill), 0.0f});
+      // As far as the view turns one way, then back the other way.
+      const float angle = camera.IsTransformLocked ? camera.HorizontalCross : camera.Horizontal;
+      if (angle >= camera.MaxHorizontal - kSweepEdge) sweepDirection_ = -1.0f;
+      if (angle <= camera.MinHorizontal + kSweepEdge) sweepDirection_ = 1.0f;
+      DragPad(now, {sweepDirection_ * (6.0f + 6.0f * settings_.skill), 0.0f});
     } else {
       LiftPad();
     }
@@ -399,7 +406,11 @@ void Autopilot::LiftPad() {
 void Autopilot::Report() {
   GameManager* gm = GameManager::instance.get();
   LevelManager* level = gm ? gm->StoredLevel() : nullptr;
-  if (!gm || !level || !level->gameObject()->activeInHierarchy()) return;
+  if (level && level->gameObject()->activeInHierarchy())
+    level_ = level;
+  else
+    level = level_.get();
+  if (!gm || !level) return;
   auto* health = gm->thirdPersonInput.get() ? gm->thirdPersonInput->GetComponent<kit::CharacterHealth>() : nullptr;
 
   if (!levelLive_) {
@@ -413,6 +424,11 @@ void Autopilot::Report() {
                         (health ? ", player health " + Int(health->Health) : ""));
   }
   if (level->currentWaveIndex != lastWave_ && level->currentWaveIndex >= 0) {
+    // A wave ends only when its last enemy is down: the deaths of the frame that ended it.
+    if (lastWave_ >= 0 && lastAlive_ > 0) {
+      kills_ += lastAlive_;
+      print_("match", std::string(lastAlive_ > 1 ? std::to_string(lastAlive_) + " kills" : "kill") + ", 0 left in the wave");
+    }
     lastWave_ = level->currentWaveIndex;
     lastAlive_ = level->aliveEnemyCount;
     print_("match", "wave " + std::to_string(lastWave_ + 1) + " of " + std::to_string(level->waves.size()) + ": " +
@@ -445,12 +461,17 @@ void Autopilot::Report() {
     ++revives_;
     print_("match", "revived" + (health ? " at health " + Int(health->Health) : std::string()));
   }
-  if (gm->Iscomplete && !winSeen_ && Shown(kWinPanel)) {
-    const int headshotGold = gm->headshotcount * GameManager::kHeadshotGold;
-    print_("match", "completed: " + std::to_string(level->XpPoints) + " XP, " + std::to_string(level->WinReward) +
-                        " win cash, " + std::to_string(level->KillReward * level->TotalKills) + " kill cash (" +
-                        std::to_string(level->TotalKills) + " kills), " + std::to_string(headshotGold) +
-                        " headshot gold (" + std::to_string(gm->headshotcount) + ")");
+  if (!winSeen_ && Shown(kWinPanel)) {
+    // The figures as the win screen shows them, or as the level holds them without one.
+    int xp = level->XpPoints, win = level->WinReward, killCash = level->KillReward * level->TotalKills;
+    int kills = level->TotalKills, gold = gm->headshotcount * GameManager::kHeadshotGold, heads = gm->headshotcount;
+    if (const WinScreenRewards* screen = gm->winscreen.get()) {
+      xp = screen->earnedXP, win = screen->winReward, killCash = screen->killReward;
+      kills = screen->killCount, gold = screen->headshotReward, heads = screen->headshotCount;
+    }
+    print_("match", "completed: " + std::to_string(xp) + " XP, " + std::to_string(win) + " win cash, " +
+                        std::to_string(killCash) + " kill cash (" + std::to_string(kills) + " kills), " +
+                        std::to_string(gold) + " headshot gold (" + std::to_string(heads) + ")");
   }
 }
 

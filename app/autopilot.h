@@ -8,7 +8,8 @@
 // never calls game code or writes a field; what the game does with the touches is the game's.
 //
 // What it does:
-// - the menu's play button, the win panel's next button: tapped after a reaction delay;
+// - the menu's play buttons (the main screen's, then the map's), the win screen's claim (or a
+//   plain win panel's next): tapped after a reaction delay;
 // - the fail panel: revive first, and restart when the revive did not bring the player back;
 // - in a level: a finger goes down on the fire area once the aim assistance has held a target for
 //   the reaction time, and stays down for a burst; it lifts when the target goes (firing is also
@@ -41,6 +42,10 @@
 #include "platform/engine/math.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
+
+namespace redoubt {
+class LevelManager;
+}
 
 namespace redoubt::kit {
 class ThirdPersonCamera;
@@ -135,6 +140,7 @@ class Autopilot {
   double failSeenAt_ = -1;
   bool reviveTried_ = false;
   bool winSeen_ = false;
+  Ref<LevelManager> level_;   // the level reported on; the stored indices move on at its completion
   bool completionPending_ = false;
   int completed_ = 0;
 

@@ -1,6 +1,7 @@
 // The touch camera: the track pad's one-frame-late look delta, drags turning the crosshair or the
 // free-look angles within the limits, the aim-assist easing, and the free camera's one-sided zoom.
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "player/touch_camera_controller.h"
@@ -57,7 +58,13 @@ TEST_F(CameraTest, DragsTurnTheCrosshairWhenLockedAndTheViewWhenNotWithinTheLimi
     const float still = c.locked ? camera->Horizontal : camera->HorizontalCross;
     const float pitch = c.locked ? camera->VerticalCross : camera->Vertical;
     EXPECT_NEAR(turned, c.horizontal, 1e-3f);
-    EXPECT_FLOAT_EQ(still, 0.0f) << "the other pair stays";
+    if (c.locked && std::abs(c.horizontal) > 20.0f) {
+      // Far enough toward the edge of the picture, a locked orbit turns with the crosshair.
+      EXPECT_GT(still, 0.0f) << "the orbit follows a crosshair near the edge";
+      EXPECT_LT(still, turned) << "but the crosshair stays off the centre";
+    } else {
+      EXPECT_FLOAT_EQ(still, 0.0f) << "the other pair stays";
+    }
     EXPECT_FLOAT_EQ(pitch, -10.0f) << "dragging up looks up, to the limit";
   }
 }

@@ -12,6 +12,14 @@ void InvokePersistentCalls(const std::vector<PersistentCall>& calls, const Varia
     const PersistentCall& call = calls[i];
     Object* target = call.target.get();
     if (!target) continue;  // a missing target is skipped, as an unset slot would be
+    const Variant& given = call.argument.isNull() && dynamicArgument ? *dynamicArgument : call.argument;
+    // The engine's own setters, callable on any object and any component.
+    if (call.method == "SetActive" && call.component.empty()) {
+      if (auto* go = dynamic_cast<GameObject*>(target)) {
+        go->SetActive(given.toBool());
+        continue;
+      }
+    }
     Component* component = dynamic_cast<Component*>(target);
     if (!call.component.empty() || !component) {
       GameObject* go = component ? component->gameObject() : dynamic_cast<GameObject*>(target);
@@ -21,7 +29,11 @@ void InvokePersistentCalls(const std::vector<PersistentCall>& calls, const Varia
         continue;
       }
     }
-    const Variant& arg = call.argument.isNull() && dynamicArgument ? *dynamicArgument : call.argument;
+    const Variant& arg = given;
+    if (call.method == "SetEnabled" && !(component->typeInfo() && component->typeInfo()->HasMethod("SetEnabled"))) {
+      component->SetEnabled(arg.toBool());
+      continue;
+    }
     std::string error;
     if (!CallMethod(component, call.method, arg, nullptr, &error))
       EngineLog::Error("scene event: " + component->name() + ": " + error);

@@ -77,7 +77,8 @@ class Event {
 struct PersistentCall {
   Ref<Object> target;       ///< a game object or a component
   std::string component;    ///< registered type name on the target object ("" when the target is a component)
-  std::string method;       ///< method callable by name
+  std::string method;       ///< method callable by name; also the engine's setters "SetActive" (an object
+                            ///< target) and "SetEnabled" (a component), each with a bool argument
   Variant argument;         ///< null for methods without an argument
   bool operator==(const PersistentCall&) const = default;
 };

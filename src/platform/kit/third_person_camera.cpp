@@ -30,6 +30,10 @@ bool IsBelow(const GameObject* object, const GameObject* root) {
   return false;
 }
 
+// How far the crosshair of a locked orbit may move from the centre of the picture, as a share of
+// the half field of view, before the orbit turns with it.
+constexpr float kCrosshairReach = 0.6f;
+
 // Gap kept between the camera and geometry it is pulled in front of, metres.
 constexpr float kWallGap = 0.2f;
 
@@ -49,6 +53,7 @@ Vector3 ThirdPersonCamera::MotorPosition() const {
 void ThirdPersonCamera::UpdatePosition() {
   CharacterMotor* m = Target.get();
   if (!m) return;
+  if (IsTransformLocked) FollowCrosshair();
   Quaternion yaw = Quaternion::Euler(0.0f, Horizontal, 0.0f);
   Vector3 center = MotorPosition() + yaw * pivot_;
   Quaternion orbit = Quaternion::Euler(Vertical, Horizontal, 0.0f);
@@ -62,19 +67,30 @@ void ThirdPersonCamera::UpdatePosition() {
   transform()->SetPositionAndRotation(wanted, orbit);
 }
 
+void ThirdPersonCamera::FollowCrosshair() {
+  // A locked orbit stays still while the crosshair moves on the screen, until the crosshair comes
+  // near the edge of the picture: then the orbit turns with it, so what it points at stays in view.
+  const float h = static_cast<float>(Screen::height());
+  const float aspect = h > 0 ? static_cast<float>(Screen::width()) / h : 1.0f;
+  const float halfV = Mathf::Clamp(FieldOfView, 1.0f, 179.0f) * 0.5f;
+  const float halfH = std::atan(std::tan(halfV * Mathf::Deg2Rad) * aspect) * Mathf::Rad2Deg;
+  const float reachH = halfH * kCrosshairReach, reachV = halfV * kCrosshairReach;
+  Horizontal = Mathf::Clamp(Horizontal, HorizontalCross - reachH, HorizontalCross + reachH);
+  Vertical = Mathf::Clamp(Vertical, VerticalCross - reachV, VerticalCross + reachV);
+}
+
 Vector3 ThirdPersonCamera::CalculateAimTarget(bool withRecoil) {
   CharacterMotor* m = Target.get();
   float pitch = IsTransformLocked ? VerticalCross : Vertical;
   float yaw = IsTransformLocked ? HorizontalCross : Horizontal;
   if (withRecoil && m) pitch -= RecoilAngle * m->Bloom();
   Vector3 dir = DirectionOf(yaw, pitch);
-  Vector3 origin = transform()->position();
-  // Hits between the camera and the shoulder are not what the crosshair shows.
-  float skip = m ? Vector3::Distance(origin, MotorPosition() + Quaternion::Euler(0, Horizontal, 0) * pivot_) : 0.0f;
+  // From the shoulder, not from the camera: the camera orbits with the free-look angles while the
+  // crosshair turns on its own, and a ray from the camera would pass beside what the crosshair is on.
+  Vector3 origin = m ? AimOrigin() : transform()->position();
   Physics::RaycastAll(origin, dir, hits_, MaxAimDistance, Layers::Shootable, QueryTriggerInteraction::Ignore);
   const GameObject* self = m ? m->gameObject() : nullptr;
   for (const RaycastHit& h : hits_) {
-    if (h.distance < skip) continue;
     GameObject* struck = h.collider ? h.collider->gameObject() : nullptr;
     if (self && struck && IsBelow(struck, self)) continue;
     return h.point;
@@ -91,7 +107,7 @@ GameObject* ThirdPersonCamera::UpdateAimAssist() {
   assist_.Angle = AimAssistAngle;
   assist_.Range = AimAssistRange;
   CharacterMotor* m = Target.get();
-  return assist_.Pick(PhysicsStaticWorld::Instance(), transform()->position(), CrosshairDirection(),
+  return assist_.Pick(PhysicsStaticWorld::Instance(), m ? AimOrigin() : transform()->position(), CrosshairDirection(),
                       m ? m->gameObject() : nullptr);
 }
 

@@ -7,7 +7,8 @@
 // positive looking down), so a direction of yaw h and pitch v is (sin h cos v, -sin v, cos h cos v).
 // The camera's orbit follows the free-look pair `Horizontal`/`Vertical`. The crosshair points along
 // `HorizontalCross`/`VerticalCross` while the transform is locked (`IsTransformLocked`: the orbit
-// stays still and the crosshair moves on the screen), and along the free-look pair otherwise (the
+// stays still and the crosshair moves on the screen, until the crosshair comes within the outer two
+// fifths of the picture: then the orbit turns with it), and along the free-look pair otherwise (the
 // screen centre). The game's input turns and clamps them with the shared limits.
 //
 // Frame. The player's input calls `UpdatePosition` once or twice during Update; the camera places
@@ -85,9 +86,13 @@ class ThirdPersonCamera : public Component {
   /// Unit direction of the crosshair (see Angles), and the free-look direction of the orbit.
   Vector3 CrosshairDirection() const;
   Vector3 ViewDirection() const;
-  /// The followed motor's feet, and the pivot offset in use.
+  /// The followed motor's feet.
   Vector3 MotorPosition() const;
-  Vector3 CurrentPivot() const { return pivot_; }
+  /// The shoulder point's offset from the motor, in world space (the pivot turned by the yaw). The
+  /// crosshair's ray starts at MotorPosition() + CurrentPivot(), so aiming from there is exact.
+  Vector3 CurrentPivot() const { return Quaternion::Euler(0.0f, Horizontal, 0.0f) * pivot_; }
+  /// Where the crosshair's ray and the aim assistance start: the shoulder point the camera orbits.
+  Vector3 AimOrigin() const { return MotorPosition() + CurrentPivot(); }
 
   /// 0..1: fades out while the motor changes weapons, is scoping or has no gun.
   float CrosshairAlpha() const { return crosshairAlpha_; }
@@ -121,6 +126,8 @@ class ThirdPersonCamera : public Component {
   void Ease(float dt);
 
  private:
+  void FollowCrosshair();
+
   AimAssist assist_;
   Vector3 pivot_{0.6f, 1.6f, 0.0f};
   float distance_ = 3.0f;

@@ -226,6 +226,23 @@ TEST_F(Reflection, SceneEventsRunAuthoredCallsThenListeners) {
   EXPECT_EQ(order.size(), 1u);
 }
 
+TEST_F(Reflection, SceneEventsReachTheEngineSettersOfObjectsAndComponents) {
+  GameObject* go = GameObject::Create("s");
+  auto* s = go->AddComponent<Soldier>();
+  GameObject* other = GameObject::Create("o");
+  auto* o = other->AddComponent<Soldier>();
+  GameObject* shown = GameObject::Create("panel");
+  s->onDie.calls.push_back({Ref<Object>(other), "Soldier", "SetEnabled", false});
+  s->onDie.calls.push_back({Ref<Object>(shown), "", "SetActive", false});
+  s->onDie.Invoke();
+  EXPECT_FALSE(o->enabled());
+  EXPECT_FALSE(shown->activeSelf());
+  s->onDie.calls = {{Ref<Object>(o), "", "SetEnabled", true}, {Ref<Object>(shown), "", "SetActive", true}};
+  s->onDie.Invoke();
+  EXPECT_TRUE(o->enabled());
+  EXPECT_TRUE(shown->activeSelf());
+}
+
 TEST_F(Reflection, CodeEventsTolerateChangesWhileRaised) {
   Event<int> e;
   std::vector<int> seen;

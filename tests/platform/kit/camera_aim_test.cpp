@@ -58,7 +58,7 @@ TEST_F(CameraScene, TheAimTargetIsWhatTheCrosshairRayMeets) {
   camera->UpdatePosition();
   // Nothing ahead: the far point along the view.
   Vector3 far = camera->CalculateAimTarget(false);
-  EXPECT_NEAR(far.z - camera->transform()->position().z, camera->MaxAimDistance, 1e-2f);
+  EXPECT_NEAR(far.z - camera->AimOrigin().z, camera->MaxAimDistance, 1e-2f);
 
   // A wall ahead, and the player's own capsule never counts.
   Box("Ahead", {0, 1, 10}, {20, 4, 0.2f});
@@ -70,7 +70,8 @@ TEST_F(CameraScene, TheAimTargetIsWhatTheCrosshairRayMeets) {
   camera->HorizontalCross = 20.0f;
   camera->VerticalCross = 0.0f;
   Vector3 turned = camera->CalculateAimTarget(false);
-  Vector3 from = camera->transform()->position();
+  // From the shoulder: a ray from the camera itself would pass beside what the crosshair is on.
+  Vector3 from = camera->AimOrigin();
   EXPECT_NEAR(std::atan2(turned.x - from.x, turned.z - from.z) * Mathf::Rad2Deg, 20.0f, 0.1f);
 
   // Recoil kicks the ray up with the motor's bloom; without bloom both agree.

@@ -121,6 +121,8 @@ void LevelCombatFrame(benchmark::State& state) {
   const long long allocations = bench::Allocations() - before;
   if (tracing) {
     bench::TraceAllocations(false);
+    std::fprintf(stderr, "=== %lld allocations in %lld measured frames\n", allocations,
+                 static_cast<long long>(state.iterations()));
     bench::ReportTracedAllocations();
   }
   const double frames = static_cast<double>(state.iterations());

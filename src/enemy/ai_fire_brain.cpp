@@ -69,8 +69,23 @@ void AIFireBrain::Arrive(uint32_t index) {
 
 // Start, frame, teardown -----------------------------------------------------------------------------
 
+// Every projectile of the slot this weapon fires from ends up with one arrival record, reused shot
+// after shot: room for all of them at set-up, so that the first shot with a projectile this weapon
+// has not used before does not grow the list in the middle of a fight. (The ring hands the
+// projectiles out in turn among all the scene's weapons, so without this a weapon meets a new one
+// now and then for minutes.) A weapon switched to another kind later grows the list as needed.
+void AIFireBrain::ReserveArrivals() {
+  const ImpactsPoolManager* pool = pool_.get();
+  if (!pool || (isLauncherEnemy && !isShotGun)) return;  // missiles carry no arrival records
+  const int slot = !isShotGun && isRoboBullet ? ImpactsPoolManager::RobotBulletSlot : ImpactsPoolManager::BulletSlot;
+  if (slot >= static_cast<int>(pool->objRegistry.size())) return;
+  const int size = pool->objRegistry[static_cast<size_t>(slot)].poolSize;
+  if (size > 0) arrivals_.reserve(static_cast<size_t>(size));
+}
+
 void AIFireBrain::Start() {
   pool_ = ImpactsPoolManager::instance;
+  ReserveArrivals();
   if (!AIBrain) AIBrain = GetComponentInParent<redoubt::AIBrain>();
   if (!playerMovementController) playerMovementController = GetComponentInParent<PlayerMovementController>();
   Ref<AIFireBrain> self(this);

@@ -140,6 +140,7 @@ class AIFireBrain : public Component {
     float damage = 0;
   };
   Routine BurstSequences();
+  void ReserveArrivals();
   void FireBullet();
   void FirePellet();
   void FireMissile();
@@ -154,7 +155,7 @@ class AIFireBrain : public Component {
   ListenerId coverListener_ = 0;
   Ref<redoubt::AIBrain> subscribedBrain_;
   Ref<PlayerMovementController> subscribedMotor_;
-  std::vector<ArrivalRecord> arrivals_;  // grows to the number of projectiles this weapon has used
+  std::vector<ArrivalRecord> arrivals_;  // one per projectile this weapon has used; room for its slot's ring
 };
 
 }  // namespace redoubt

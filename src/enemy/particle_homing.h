@@ -3,8 +3,8 @@
 //
 // Enabled, it puts itself away after `deactivationTime` scaled seconds. Its particle flies along
 // the missile's forward direction at the particle system's start speed; where it strikes a
-// collider, an instance of `explosionEffect` is played at the point (one put away by an earlier
-// strike of this missile, or a new one while none is free; each is put away, deactivated,
+// collider, an instance of `explosionEffect` is played at the point (the missile makes three at its
+// first strike and reuses them, see TakeExplosion; each is put away, deactivated,
 // `explosionLifetime` scaled seconds after its strike, and destroyed with the missile), `explosionSound`
 // plays, and every health on or above a collider within `damageRadius` takes `damage`: the kit
 // health of characters for a missile fired by an enemy (`IsAi`), the game's Character_Health for
@@ -59,6 +59,9 @@ class particleHoming : public Component {
  private:
   void Explode(const ParticleCollisionEvent& event);
   GameObject* TakeExplosion(Vector3 point);
+  void PutAway(GameObject* boom);
+  /// Explosions a missile makes, all at its first strike (see TakeExplosion).
+  static constexpr int kExplosions = 3;
   struct Live {
     Ref<GameObject> instance;
     float until;  ///< scaled time at which it is put away

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 #include "platform/engine/detail/world_state.h"
 #include "platform/engine/game_object.h"
@@ -134,11 +135,24 @@ bool EntryLive(const Scheduled& e) {
 
 namespace {
 // Frames are recycled by size class (64-byte steps up to 2 KiB); larger ones go to the heap as usual.
+//
+// A free frame holds the link to the next free frame of its class, so that putting a frame away
+// never allocates. When a class has no free frame, as many new frames are made as the class has
+// made so far (one the first time): the frames of a class double each time more routines of that
+// size run at once than ever before. A steady game, whose number of routines running at once wobbles
+// around some level, then stops allocating soon after start instead of once for every new peak.
 constexpr std::size_t kFrameStep = 64;
 constexpr std::size_t kFrameClasses = 32;
-std::vector<void*>& FreeFrames(std::size_t sizeClass) {
-  static auto* lists = new std::vector<void*>[kFrameClasses];  // never destroyed: frames may outlive statics
-  return lists[sizeClass];
+struct FreeFrame {
+  FreeFrame* next;
+};
+struct FrameClassState {
+  FreeFrame* free = nullptr;
+  std::size_t made = 0;
+};
+FrameClassState& Frames(std::size_t sizeClass) {
+  static auto* classes = new FrameClassState[kFrameClasses];  // never destroyed: frames may outlive statics
+  return classes[sizeClass];
 }
 std::size_t FrameClass(std::size_t size) { return (size + kFrameStep - 1) / kFrameStep - 1; }
 }  // namespace
@@ -146,13 +160,16 @@ std::size_t FrameClass(std::size_t size) { return (size + kFrameStep - 1) / kFra
 void* Routine::promise_type::operator new(std::size_t size) {
   std::size_t c = FrameClass(size);
   if (c >= kFrameClasses) return ::operator new(size);
-  auto& list = FreeFrames(c);
-  if (!list.empty()) {
-    void* frame = list.back();
-    list.pop_back();
-    return frame;
+  FrameClassState& frames = Frames(c);
+  if (!frames.free) {
+    const std::size_t add = frames.made > 0 ? frames.made : 1;
+    for (std::size_t i = 0; i < add; ++i)
+      frames.free = new (::operator new((c + 1) * kFrameStep)) FreeFrame{frames.free};
+    frames.made += add;
   }
-  return ::operator new((c + 1) * kFrameStep);
+  FreeFrame* frame = frames.free;
+  frames.free = frame->next;
+  return frame;
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
@@ -161,7 +178,8 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
     ::operator delete(frame);
     return;
   }
-  FreeFrames(c).push_back(frame);
+  FrameClassState& frames = Frames(c);
+  frames.free = new (frame) FreeFrame{frames.free};
 }
 
 void Routine::promise_type::unhandled_exception() {

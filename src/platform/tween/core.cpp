@@ -7,6 +7,9 @@
 namespace redoubt::tween_detail {
 namespace {
 
+// Records made the first time an engine runs out (see Core::Allocate).
+constexpr std::size_t kFirstRecords = 8;
+
 // Engines by index with a generation, so that a handle outliving its engine reads as stale
 // rather than reaching freed memory. Main thread only, like the rest of the engine.
 struct EngineSlot {
@@ -64,17 +67,11 @@ HandleId Core::HandleOf(const Record& r) const {
 }
 
 Record& Core::Allocate(Kind kind) {
-  std::uint32_t slot;
-  if (!free_.empty()) {
-    slot = free_.back();
-    free_.pop_back();
-  } else {
-    slot = static_cast<std::uint32_t>(records_.size());
-    records_.push_back(std::make_unique<Record>());
-    records_.back()->slot = slot;
-    // Keep the bookkeeping vectors able to hold every record, so recycling never allocates.
-    free_.reserve(records_.size());
-  }
+  // Out of records: twice as many as so far. Growing one at a time, a game whose number of live
+  // tweens wobbles around some level would allocate at every new peak, for as long as it runs.
+  if (free_.empty()) Reserve(std::max<std::size_t>(kFirstRecords, records_.size() * 2));
+  const std::uint32_t slot = free_.back();
+  free_.pop_back();
   Record& r = *records_[slot];
   r.kind = kind;
   r.alive = true;

@@ -1,20 +1,106 @@
-// Bullet allocates through its own hooks (malloc by default). Sending them through the global
-// operator new keeps one allocation path for the whole program: the counting allocators of the
-// benchmarks and the memory tools then see Bullet's memory too.
+// Bullet allocates through its own hooks (malloc by default). We route them through the global
+// operator new, so that the counting allocators of the benchmarks and the memory tools see Bullet's
+// memory too, and keep the small blocks Bullet gives back for the next time it asks.
+//
+// Why keep them: Bullet's broadphase tree holds a single spare node, and every step moves the boxes
+// of awake bodies from one of its trees to another, freeing and making nodes as it goes. Two nodes
+// made in one step without a free in between cost a heap allocation, again and again for as long as
+// the game runs. Its pair cache and work arrays grow the same way, a little, now and then. With
+// every small block kept on a free list of its size, a running world soon stops asking the heap
+// for anything: what one step frees, the next takes back.
+//
+// Blocks up to kLargestKept bytes are kept, in kStep-byte classes; larger ones go back to the heap
+// at once. Kept blocks are reused, by any world, but never released: the memory held is the most
+// small-block memory Bullet has held at once. Under AddressSanitizer nothing is kept, so that a use
+// after free inside Bullet is still caught.
 
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <cstddef>
+#include <mutex>
 #include <new>
 
 #include "platform/engine/physics/detail/world_impl.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define REDOUBT_BULLET_KEEPS_BLOCKS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define REDOUBT_BULLET_KEEPS_BLOCKS 0
+#endif
+#endif
+#ifndef REDOUBT_BULLET_KEEPS_BLOCKS
+#define REDOUBT_BULLET_KEEPS_BLOCKS 1
+#endif
 
 namespace redoubt::physics::detail {
 
 namespace {
 
+#if REDOUBT_BULLET_KEEPS_BLOCKS
+
+constexpr std::size_t kStep = 16;
+constexpr std::size_t kLargestKept = 1024;
+constexpr std::size_t kClasses = kLargestKept / kStep;  // class c holds blocks of (c + 1) * kStep bytes
+constexpr std::size_t kLarge = kClasses;                // the class mark of a block not kept
+
+// Each block starts with a header naming its class; Bullet gets the bytes after it. The header is
+// as wide as the heap's alignment, so Bullet's own alignment of what it gets is unchanged.
+struct alignas(std::max_align_t) Header {
+  std::size_t sizeClass;
+};
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct Keeper {
+  std::mutex lock;  // uncontended and cheap; keeps worlds on different threads safe
+  FreeBlock* free[kClasses] = {};
+};
+Keeper& Blocks() {
+  static auto* keeper = new Keeper;  // never destroyed: Bullet objects may outlive statics
+  return *keeper;
+}
+
+void* Allocate(std::size_t size) {
+  const std::size_t c = size == 0 ? 0 : (size - 1) / kStep;
+  if (c >= kClasses) {
+    auto* header = static_cast<Header*>(::operator new(sizeof(Header) + size));
+    header->sizeClass = kLarge;
+    return header + 1;
+  }
+  Keeper& keeper = Blocks();
+  {
+    std::lock_guard<std::mutex> hold(keeper.lock);
+    if (FreeBlock* block = keeper.free[c]) {
+      keeper.free[c] = block->next;
+      return block;
+    }
+  }
+  auto* header = static_cast<Header*>(::operator new(sizeof(Header) + (c + 1) * kStep));
+  header->sizeClass = c;
+  return header + 1;
+}
+
+void Free(void* block) {
+  if (!block) return;
+  Header* header = static_cast<Header*>(block) - 1;
+  const std::size_t c = header->sizeClass;
+  if (c >= kClasses) {
+    ::operator delete(header);
+    return;
+  }
+  Keeper& keeper = Blocks();
+  std::lock_guard<std::mutex> hold(keeper.lock);
+  keeper.free[c] = new (block) FreeBlock{keeper.free[c]};
+}
+
+#else
+
 void* Allocate(std::size_t size) { return ::operator new(size); }
 void Free(void* block) { ::operator delete(block); }
+
+#endif
 
 }  // namespace
 

@@ -37,13 +37,23 @@ class FakeAdReports : public Component, public AdReportService {
 };
 
 class AdControllerTest : public EngineTest {
- protected:
+ public:
+  /// Real seconds per frame of these tests.
   static constexpr float kFrame = 1.0f / 20.0f;
+
+ protected:
 
   void SetUp() override {
     EngineTest::SetUp();
     settings = TestSettings();
     sdk::AdSdk::SetSettings(settings);
+    OrdoRemoteConfig::logcat = true;
+  }
+
+  /// A fresh world, as at the start of a test, with the network set to `s`.
+  void Fresh(const sdk::AdSettings& s) {
+    World::Reset();
+    sdk::AdSdk::SetSettings(s);
     OrdoRemoteConfig::logcat = true;
   }
 

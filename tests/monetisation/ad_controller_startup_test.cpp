@@ -39,8 +39,7 @@ TEST_F(AdStartup, StartsTheSdkWithoutAHubAndSetsItsFlags) {
 
 TEST_F(AdStartup, TheLogcatSwitchDecidesTheSdkLogsAndLiveStatusOpensNoDebugger) {
   for (bool logcat : {false, true}) {
-    World::Reset();
-    sdk::AdSdk::SetSettings(settings);
+    Fresh(settings);
     OrdoRemoteConfig::logcat = logcat;
     LogCapture log;
     MakeController();
@@ -87,8 +86,7 @@ TEST_F(AdStartup, TheAppOpenAdStartsLastOnTheFirstLaunchAndFirstLater) {
       {1, {"banner", "mrec", "appOpen", "interstitial", "rewarded"}},
   };
   for (const Case& k : cases) {
-    World::Reset();
-    sdk::AdSdk::SetSettings(settings);
+    Fresh(settings);
     PlayerPrefs::DeleteAll();
     if (k.storedLaunch) PlayerPrefs::SetInt("AppOpenSplash", k.storedLaunch);
     std::vector<std::string> seen;
@@ -116,10 +114,9 @@ TEST_F(AdStartup, AnEmptyUnitIdentifierSwitchesItsFormatOff) {
   const AdFormat formats[] = {AdFormat::Banner, AdFormat::MRec, AdFormat::Interstitial, AdFormat::Rewarded,
                               AdFormat::AppOpen};
   for (AdFormat off : formats) {
-    World::Reset();
     sdk::AdSettings s = TestSettings();
     s.adUnits[static_cast<size_t>(off)].clear();
-    sdk::AdSdk::SetSettings(s);
+    Fresh(s);
     AdController* c = MakeController([](AdController& c) { c.showBannerOnIntialization = true; });
     Run(3);
     c->ShowBannerAd(BannerAdTypes::BANNER, "Banner");
@@ -136,10 +133,9 @@ TEST_F(AdStartup, AnEmptyUnitIdentifierSwitchesItsFormatOff) {
     EXPECT_EQ(sdk::AdSdk::ShowCount(off), 0) << name;
   }
   // Every readiness check of a format without a unit says no.
-  World::Reset();
   sdk::AdSettings none = TestSettings();
   for (auto& id : none.adUnits) id.clear();
-  sdk::AdSdk::SetSettings(none);
+  Fresh(none);
   AdController* c = ReadyController();
   EXPECT_FALSE(c->IsBannerAdReadyToLoad() || c->IsBannerAdAvailable() || c->IsMRecBannerAdReadToLoad() ||
                c->IsMRecBannerAdAvailable() || c->IsInterstitialReadyToLoad() || c->IsInterstitialAdAvailable() ||

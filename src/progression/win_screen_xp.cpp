@@ -46,6 +46,9 @@ Routine WinScreenManager::AnimateXPSequence(int32_t gainedXP) {
     UpdateLevelTexts();
     if (player->currentPoints == 0 && player->currentLevel > level) co_await ShowLevelUpPopup();
   }
+  // After a level-up on the last step the bar would stay full under the new level's texts.
+  if (PlayerProfile* player = profile.get(); player && !player->IsAtTopLevel())
+    if (Image* filler = levelFiller.get()) filler->fillAmount = player->Progress();
 }
 
 Routine WinScreenManager::AnimateXPBarStep(float startFill, float endFill) {

@@ -162,6 +162,17 @@ TEST_F(WinScreen, ExperienceCountsUpLevelByLevelAndIsStoredStepByStep) {
   EXPECT_EQ(win->currentLevelText->text, "Lvl 2");
   EXPECT_EQ(win->nextLevelText->text, "Lvl 3");
   EXPECT_EQ(win->experienceLeft(), 0);
+
+  // A last step that ends on a level-up leaves the bar empty for the new level, not full.
+  Fresh();
+  StoreProfile(0, 0);
+  MakeScreen();
+  Figures(10);
+  panel->SetActive(true);
+  RunFor(8);
+  EXPECT_EQ(StoredProfile(), std::make_pair(1, 0));
+  EXPECT_FLOAT_EQ(win->levelFiller->fillAmount, 0.0f);
+  EXPECT_EQ(win->currentLevelText->text, "Lvl 1");
 }
 
 TEST_F(WinScreen, AtTheTopLevelTheBarIsFullTheTextCountsAndNothingIsStored) {

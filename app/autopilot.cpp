@@ -37,6 +37,8 @@ constexpr std::string_view kClaim = "Canvas/LevelCompletePanel/ClaimButton";
 
 // Seconds of held fire after which a magazine has about gone (30 rounds at 8 a second).
 constexpr double kMagazineSeconds = 3.5;
+// Revives tried in one level before the fail panel's restart is pressed instead.
+constexpr int kRevivesPerLevel = 1;
 // Seconds a revive gets to close the fail panel before the restart is pressed.
 constexpr double kReviveWait = 1.5;
 // Seconds without a target before the fire finger lifts.
@@ -88,6 +90,7 @@ Autopilot::Autopilot(AutopilotSettings settings, PrintFn print)
     failReported_ = false;
     failSeenAt_ = -1;
     reviveTried_ = false;
+    revivesThisLevel_ = 0;
     winSeen_ = false;
     level_ = nullptr;
     waiting_ = false;
@@ -143,9 +146,11 @@ void Autopilot::Step() {
       waitUntil_ = now + ReactionTime();
     }
     if (now < waitUntil_) return;
-    if (!reviveTried_) {
+    // One revive a level, as a player watches one ad and not ten; after that the level starts over.
+    if (!reviveTried_ && revivesThisLevel_ < kRevivesPerLevel) {
       if (TapWhenShown(kRevive)) {
         reviveTried_ = true;
+        ++revivesThisLevel_;
         waitUntil_ = now + kReviveWait;
       }
     } else if (TapWhenShown(kRestart)) {

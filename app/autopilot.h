@@ -10,7 +10,8 @@
 // What it does:
 // - the menu's play buttons (the main screen's, then the map's), the win screen's claim (or a
 //   plain win panel's next): tapped after a reaction delay;
-// - the fail panel: revive first, and restart when the revive did not bring the player back;
+// - the fail panel: revive once a level, and restart when the revive did not bring the player back
+//   or was used already;
 // - in a level: a finger goes down on the fire area once the aim assistance has held a target for
 //   the reaction time, and stays down for a burst; it lifts when the target goes (firing is also
 //   held between waves), when a panel comes up, and after the burst, tapping reload once about a
@@ -139,6 +140,7 @@ class Autopilot {
   Vector2 wobble_;            // the hand's slow drift while dragging
   double failSeenAt_ = -1;
   bool reviveTried_ = false;
+  int revivesThisLevel_ = 0;
   bool winSeen_ = false;
   Ref<LevelManager> level_;   // the level reported on; the stored indices move on at its completion
   bool completionPending_ = false;

@@ -1,15 +1,20 @@
-# Runs `redoubt play --levels 1` with the autopilot from fresh data and checks the trace and console.
-# -DREDOUBT=exe -DWORK=dir -DSECONDS=s -DMODE=looks|wins
+# Runs `redoubt play` with the autopilot from fresh data and checks the trace, the console and the
+# stored preferences.
+# -DREDOUBT=exe -DWORK=dir -DSECONDS=s -DMODE=looks|wins|campaign|struggles
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(
-  COMMAND ${REDOUBT} play --levels 1 --seconds ${SECONDS} --seed 1 --data ${WORK}/data --trace ${WORK}/trace.jsonl
-  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
-file(WRITE ${WORK}/console.txt "${out}${err}")
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "play exited with ${rc}:\n${out}${err}")
-endif()
-file(READ ${WORK}/trace.jsonl trace)
+
+# One run of `play` on the data folder; sets `out`, `err` and `trace` in the caller.
+macro(play levels)
+  execute_process(
+    COMMAND ${REDOUBT} play --levels ${levels} --seconds ${SECONDS} --data ${WORK}/data --trace ${WORK}/trace.jsonl ${ARGN}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+  file(APPEND ${WORK}/console.txt "${out}${err}")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "play exited with ${rc}:\n${out}${err}")
+  endif()
+  file(READ ${WORK}/trace.jsonl trace)
+endmacro()
 
 function(expect text what)
   string(FIND "${text}" "${what}" at)
@@ -17,6 +22,18 @@ function(expect text what)
     message(FATAL_ERROR "missing: ${what}\nconsole:\n${out}${err}")
   endif()
 endfunction()
+
+function(scene_loaded name)
+  expect("${trace}" "\"kind\":\"scene\",\"name\":\"${name}\",\"mode\":\"single\",\"event\":\"load\"")
+endfunction()
+
+if(MODE STREQUAL "looks" OR MODE STREQUAL "wins")
+  play(1 --seed 1)
+elseif(MODE STREQUAL "campaign")
+  play(3 --seed 1)
+elseif(MODE STREQUAL "struggles")
+  play(3 --seed 1 --autopilot-skill 0.3)
+endif()
 
 if(MODE STREQUAL "looks")
   expect("${trace}" [=["event":"beginDrag","object":"Canvas/GamePlayPanel/TrackPad"]=])
@@ -28,6 +45,32 @@ elseif(MODE STREQUAL "wins")
   expect("${out}${err}" "1 levels completed")
   file(READ ${WORK}/data/prefs.json prefs)
   expect("${prefs}" [=["Location0_region_0_level_0": 1]=])
+elseif(MODE STREQUAL "campaign")
+  # The tutorial flow from Desert_1 to Desert_2, then the menu, whose map plays the third level.
+  foreach(name Desert_1 Desert_2 "Main Menu Night" Desert_3)
+    scene_loaded(${name})
+  endforeach()
+  expect("${out}${err}" "3 levels completed")
+  file(READ ${WORK}/data/prefs.json prefs)
+  foreach(key [=["Location0_region_0_level_0": 1]=] [=["Location0_region_0_level_1": 1]=]
+              [=["Location0_region_0_level_2": 1]=] [=["CurrentLevelIndex": 3]=] [=["CurrentRegionIndex": 0]=]
+              [=["Tutorial": 1]=])
+    expect("${prefs}" "${key}")
+  endforeach()
+  # A second run on the same data goes on from there: the menu, then the fourth level.
+  play(1 --seed 2)
+  scene_loaded(Desert_4)
+  string(FIND "${trace}" [=["name":"Desert_1","mode":"single","event":"load"]=] again)
+  if(NOT again EQUAL -1)
+    message(FATAL_ERROR "the second run started over at Desert_1:\n${out}${err}")
+  endif()
+  file(READ ${WORK}/data/prefs.json prefs)
+  expect("${prefs}" [=["Location0_region_0_level_3": 1]=])
+elseif(MODE STREQUAL "struggles")
+  # A less skilled hand fails on the way, revives once a level, restarts after that, and still gets through.
+  foreach(line "match  failed in wave" "match  revived at health" "match  restart pressed" "3 levels completed")
+    expect("${out}${err}" "${line}")
+  endforeach()
 else()
   message(FATAL_ERROR "unknown MODE ${MODE}")
 endif()

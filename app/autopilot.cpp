@@ -37,6 +37,8 @@ constexpr std::string_view kClaim = "Canvas/LevelCompletePanel/ClaimButton";
 
 // Seconds of held fire after which a magazine has about gone (30 rounds at 8 a second).
 constexpr double kMagazineSeconds = 3.5;
+// Share of its full size from which a button popping in counts as shown.
+constexpr float kShownScale = 0.9f;
 // Revives tried in one level before the fail panel's restart is pressed instead.
 constexpr int kRevivesPerLevel = 1;
 // Seconds a revive gets to close the fail panel before the restart is pressed.
@@ -120,6 +122,9 @@ bool Autopilot::TapWhenShown(std::string_view path) {
   GameObject* go = ShownObject(path);
   auto* rt = go ? go->GetComponent<RectTransform>() : nullptr;
   if (!rt || !EventSystem::current()) return false;
+  // A button still popping in is not pressed yet: a person waits until it has its size.
+  const Vector3 scale = rt->transform()->lossyScale();
+  if (std::abs(scale.x) < kShownScale || std::abs(scale.y) < kShownScale) return false;
   const Vector2 at = rt->screenRect().center();
   // Only what a person can see: a button under a loading screen is not there to press.
   if (!OnScreen(at) || !IsSelfOrBelow(UI::TopmostAt(at), go)) return false;
@@ -167,8 +172,9 @@ void Autopilot::Step() {
       winSeen_ = true;
       waitUntil_ = now + ReactionTime() + 0.5;  // a look at the figures
     }
-    // The win screen's claim takes the way on; a plain panel has a next button.
-    if (now >= waitUntil_ && (TapWhenShown(kClaim) || TapWhenShown(kNext))) {
+    // The win screen's claim takes the way on; a plain panel has a next button. One press: the next
+    // scene takes a moment to come.
+    if (!completionPending_ && now >= waitUntil_ && (TapWhenShown(kClaim) || TapWhenShown(kNext))) {
       completionPending_ = true;
       waitUntil_ = now + 2.0;
     }

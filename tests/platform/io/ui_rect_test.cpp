@@ -90,6 +90,16 @@ TEST_F(RectTransformTest, AMovedTransformGivesTheAnchoredPosition) {
   EXPECT_EQ(bar->transform()->position(), Vector3(100, 200, 0)) << "the frame keeps it there";
 }
 
+
+TEST_F(RectTransformTest, ARectangleScaledToNothingCoversNoPoint) {
+  GameObject* canvas = MakeCanvas();
+  RectTransform* button = Child(canvas, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {200, 80}, {});
+  const Vector2 centre = button->screenRect().center();
+  button->transform()->SetLocalScale(Vector3::zero());  // a button before its pop-in
+  EXPECT_FALSE(button->ContainsScreenPoint(centre));
+  button->transform()->SetLocalScale({0.5f, 0.5f, 1});
+  EXPECT_TRUE(button->ContainsScreenPoint(centre)) << "half grown, its middle is there";
+}
 TEST_F(RectTransformTest, TheCanvasCoversTheScreenOfTheDeviceFacts) {
   DeviceFacts phone;
   phone.screenWidth = 720;

@@ -199,6 +199,9 @@ Vector2 RectTransform::ScreenPointToLocalPoint(Vector2 screenPoint) const {
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
+  // A rectangle scaled to nothing (a button before it pops in) covers no point, not even its centre.
+  const Rect onScreen = screenRect();
+  if (!(onScreen.width > 0 && onScreen.height > 0)) return false;
   return rect().Contains(ScreenPointToLocalPoint(screenPoint));
 }
 

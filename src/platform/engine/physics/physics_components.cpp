@@ -186,6 +186,9 @@ void Collider::Sync() {
 // Rigidbody ----------------------------------------------------------------------------------------------
 
 void Rigidbody::OnEnable() {
+  // An object switched on enables its components in order: a collider listed before the body has
+  // already attached it. A second attach would fail and lose the body it made.
+  if (body_.generation) return;
   if (auto* c = GetComponent<Collider>(); c && c->isInWorld()) Attach(c);
 }
 

@@ -72,6 +72,7 @@ struct SdkState {
   std::array<AdErrorCode, kFormats> forcedCode{};
   std::vector<Timed> queue;
   uint64_t generations = 0;
+  uint64_t resets = 0;  // a reset drops what was due before it
 };
 
 SdkState& S() {
@@ -360,7 +361,11 @@ void Tick() {
   s.queue.erase(split, s.queue.end());
   // Earlier times first; among equal times, the order they were queued.
   std::stable_sort(due.begin(), due.end(), [](const Timed& a, const Timed& b) { return a.at < b.at; });
-  for (auto& t : due) t.run();
+  const uint64_t epoch = s.resets;
+  for (auto& t : due) {
+    if (S().resets != epoch) return;
+    t.run();
+  }
 }
 
 struct Binding {
@@ -549,6 +554,7 @@ void Reset() {
   s.shows.fill(0);
   s.forcedFailures.fill(0);
   s.queue.clear();
+  ++s.resets;
 }
 
 }  // namespace AdSdk

@@ -37,6 +37,8 @@ constexpr std::string_view kClaim = "Canvas/LevelCompletePanel/ClaimButton";
 
 // Seconds of held fire after which a magazine has about gone (30 rounds at 8 a second).
 constexpr double kMagazineSeconds = 3.5;
+// Chance per burst, times the skill, that the hand moves the aim from the body to the head.
+constexpr float kHeadAimChance = 0.5f;
 // Share of its full size from which a button popping in counts as shown.
 constexpr float kShownScale = 0.9f;
 // Revives tried in one level before the fail panel's restart is pressed instead.
@@ -227,14 +229,54 @@ void Autopilot::Fight(double now) {
   }
 
   if (flickFinger_ >= 0) {
+    if (headAim_) {
+      if (camera) NudgeTowardHead(*camera);
+      return;
+    }
     flickAt_ = flickAt_ + flickVelocity_;
     if (now >= flickEnd_ || !OnScreen(flickAt_))
       LiftFlick();
     else
       InputFeed::TouchMove(flickFinger_, flickAt_);
   } else if (now >= nextFlick_) {
-    Flick(now);
+    if (headAim_)
+      StartHeadAim(now);
+    else
+      Flick(now);
   }
+}
+
+void Autopilot::StartHeadAim(double now) {
+  RectTransform* pad = ShownRect(kTrackPad);
+  nextFlick_ = burstEnd_;
+  if (!pad) return;
+  // Low on the pad: the stroke goes up, toward the head.
+  const Rect r = pad->screenRect();
+  flickAt_ = {r.x + r.width * 0.5f, r.y + r.height * 0.1f};
+  if (!OnScreen(flickAt_)) return;
+  flickFinger_ = InputFeed::FreeFingerId();
+  InputFeed::TouchDown(flickFinger_, flickAt_);
+  flickEnd_ = burstEnd_;
+  (void)now;
+}
+
+void Autopilot::NudgeTowardHead(const kit::ThirdPersonCamera& camera) {
+  // The thumb rests on the pad once the crosshair is on the head: the aim stays there, where the
+  // assistance alone would bring it back to the body.
+  GameObject* target = camera.AimAssistTarget();
+  Transform* head = target ? target->transform()->Find("Head") : nullptr;
+  if (!head) return;
+  const float distance = Vector3::Distance(camera.AimOrigin(), head->position());
+  const Vector3 at = camera.WorldToScreenPoint(head->position());
+  const Vector3 cross = camera.WorldToScreenPoint(camera.AimOrigin() + camera.CrosshairDirection() * distance);
+  const Vector2 offset{at.x - cross.x, at.y - cross.y};
+  if (at.z <= 0.1f || offset.magnitude() < 2.0f) return;
+  // The aim turns slowly while zoomed: long strokes for a few pixels on the screen.
+  const float gain = 4.0f + 4.0f * settings_.skill;
+  const Vector2 next = flickAt_ + Vector2{std::clamp(offset.x * gain, -40.0f, 40.0f), std::clamp(offset.y * gain, -40.0f, 40.0f)};
+  if (!OnScreen(next)) return;
+  flickAt_ = next;
+  InputFeed::TouchMove(flickFinger_, flickAt_);
 }
 
 void Autopilot::PressFire(double now) {
@@ -250,6 +292,9 @@ void Autopilot::PressFire(double now) {
   fireDownAt_ = now;
   burstEnd_ = now + Uniform(1.2f, 2.5f + 2.0f * settings_.skill);
   nextFlick_ = now + Uniform(0.4f, 1.0f + 4.0f * settings_.skill);
+  // A steady hand sometimes goes for the head: a second finger on the pad, a moment into the burst.
+  headAim_ = Uniform(0.0f, 1.0f) < kHeadAimChance * settings_.skill;
+  if (headAim_) nextFlick_ = now + ReactionTime() * 0.5f;
 }
 
 void Autopilot::LiftFire() {

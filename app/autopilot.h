@@ -16,7 +16,8 @@
 //   the reaction time, and stays down for a burst; it lifts when the target goes (firing is also
 //   held between waves), when a panel comes up, and after the burst, tapping reload once about a
 //   magazine has gone. An unsteady hand flicks a second finger over the track pad now and then,
-//   which knocks the crosshair off until the assistance brings it back.
+//   which knocks the crosshair off until the assistance brings it back; a steady one sometimes puts
+//   that finger on the pad to move the aim up to the head and holds it there for the burst.
 // - looking for enemies: with no aim-assist target it looks at the enemies it can see — the live
 //   enemies the camera assists onto whose aim points project onto the screen with nothing static
 //   in between — and, after the reaction time, drags a thumb over the track pad toward the one
@@ -93,6 +94,10 @@ class Autopilot {
   void LiftFire();
   void Flick(double now);
   void LiftFlick();
+  /// A second finger on the track pad that moves the crosshair from the aim assistance's body point
+  /// to the target's head and rests there for the rest of the burst.
+  void StartHeadAim(double now);
+  void NudgeTowardHead(const kit::ThirdPersonCamera& camera);
   /// The enemy a person would turn to: the visible one nearest the crosshair on the screen (the one
   /// followed so far while it stays visible). False when none is visible; `offset` is its screen
   /// offset from the crosshair, pixels.
@@ -125,6 +130,7 @@ class Autopilot {
   Vector2 flickVelocity_;
   double flickEnd_ = 0;
   double nextFlick_ = 0;
+  bool headAim_ = false;      // this burst goes for the head (the flick finger does it)
   // Track pad: the thumb that turns the view toward what it sees.
   int padFinger_ = -1;
   Vector2 padAt_;

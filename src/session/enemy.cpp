@@ -47,8 +47,8 @@ void Enemy::TakeDamage() {
 }
 
 void Enemy::OnHit(const kit::Hit& hit) {
-  // Enemies made from templates name no health: theirs is the one on their own object.
-  if (!health) health = EnemyHealthHandle::FindOn(gameObject());
+  // Only target dummies name their health here; enemies made from templates take their shots
+  // through their hit zones, and their own health would be dealt each hit twice.
   if (!health) return;
   if (health.Health() > 0) health.DealUnattributed(hit.Damage);
   // A health gone with its object during the damage reads 0: the dummy is dead.

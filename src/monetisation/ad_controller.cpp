@@ -186,6 +186,11 @@ void AdController::StartAdController() {
     }
   }
 
+  // A controller that follows one already gone finds the SDK started: it reports that only once.
+  if (sdk::AdSdk::IsInitialized()) {
+    OnSdkInitialized();
+    return;
+  }
   Listen(sdk::AdSdk::InitializationCompleted(), [](AdController& c) { c.OnSdkInitialized(); });
   sdk::AdSdk::Initialize();
 }

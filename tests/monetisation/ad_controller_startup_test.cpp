@@ -182,13 +182,20 @@ TEST_F(AdStartup, TheControllerSurvivesASceneLoad) {
   EXPECT_EQ(paid, 1);
 }
 
-TEST_F(AdStartup, DestroyedMidwayItLeavesNoCallbackBehind) {
+TEST_F(AdStartup, DestroyedMidwayItLeavesNoCallbackBehindAndASuccessorStartsOnTheRunningSdk) {
   AdController* c = MakeController();
   Run(0.3);  // initialised; loads of every format on their way
   Object::Destroy(c->gameObject());
   Run(3);
   EXPECT_EQ(AdService::Current(), nullptr);
   EXPECT_EQ(AdController::instance.get(), nullptr);
+  AdController* next = MakeController();
+  Run(3);
+  EXPECT_TRUE(next->isSdkInitialized);
+  int paid = 0;
+  next->ShowAd(AdType::REWARDED, "Revive", [&] { ++paid; });
+  Run(2);
+  EXPECT_EQ(paid, 1);
 }
 
 }  // namespace

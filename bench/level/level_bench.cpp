@@ -11,7 +11,8 @@
 // Goal: under 0.3 ms a frame on one core, and no heap allocation per frame once the pools are filled
 // ("a shot creates no objects"). Counters: allocs/frame (shared counting allocator), firing (mean
 // number of enemies in a fire sequence per measured frame), player_damage/s (the health the player
-// lost per game second while measured: the shots land).
+// lost per game second while measured: the shots land). With REDOUBT_TRACE_ALLOCATIONS=1 each run
+// of the measured loop prints its allocation count and the stacks they came from to stderr.
 
 #include <benchmark/benchmark.h>
 

@@ -11,12 +11,23 @@
 #include "platform/engine/engine_fixture.h"
 #include "platform/engine/physics/physics_components.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define REDOUBT_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define REDOUBT_UNDER_ASAN 1
+#endif
+#endif
+
 namespace redoubt::testing {
 namespace {
 
 class PhysicsSteps : public EngineTest {};
 
 TEST_F(PhysicsSteps, CollidersThatMoveAndStopAllocateNothingOnceWarm) {
+#ifdef REDOUBT_UNDER_ASAN
+  GTEST_SKIP() << "under AddressSanitizer Bullet's blocks go back to the heap, to keep its checks";
+#endif
   GameObject* floor = GameObject::Create("Floor");
   floor->transform()->SetPosition({0, -0.5f, 0});
   floor->AddComponent<BoxCollider>()->size = {100, 1, 100};

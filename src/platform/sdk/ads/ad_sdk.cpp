@@ -519,6 +519,7 @@ const AdViewState* View(std::string_view adUnitId) {
 }
 
 bool IsShowingFullScreenAd() { return S().showing.active; }
+const AdInfo* ShowingFullScreenAd() { return S().showing.active ? &S().showing.info : nullptr; }
 int LoadCount(AdFormat format) { return S().loads[Index(format) % kFormats]; }
 int ShowCount(AdFormat format) { return S().shows[Index(format) % kFormats]; }
 

@@ -158,6 +158,8 @@ void ShowAppOpenAd(std::string_view adUnitId, std::string_view placement);
 const AdViewState* View(std::string_view adUnitId);
 /// True while a full-screen ad is on screen.
 bool IsShowingFullScreenAd();
+/// The full-screen ad on screen (its format and placement), or null.
+const AdInfo* ShowingFullScreenAd();
 /// Loads of each format started since the last reset (tests of the retry rule).
 int LoadCount(AdFormat format);
 /// Shows of each full-screen format started since the last reset.

@@ -46,7 +46,7 @@ void MapOpen(benchmark::State& state) {
     LevelHandler* map = go->AddComponent<LevelHandler>();
     map->locations = catalogue;
     go->SetActive(true);  // Awake: progress, choice
-    map->Start();          // the unlock pass, as before the first frame
+    map->Start();         // the unlock pass, as before the first frame
     benchmark::DoNotOptimize(map->currentLevelIndex);
     Object::DestroyImmediate(go);
   }

@@ -129,8 +129,8 @@ void LevelHandler::SaveProgress() {
   for (size_t l = 0; l < locations.size(); ++l) locations[l].Save(GameProgress::LocationKey(static_cast<int>(l)));
   GameProgress::SetCurrentLocationIndex(currentLocationIndex);
   GameProgress::SetCurrentLevelIndex(currentLevelIndex);
-  GameProgress::SetCurrentRegionIndex(currentRegionLocation_ == currentLocIndex_ && currentRegion() ? currentRegionIndex_
-                                                                                                     : -1);
+  GameProgress::SetCurrentRegionIndex(
+      currentRegionLocation_ == currentLocIndex_ && currentRegion() ? currentRegionIndex_ : -1);
   GameProgress::Save();
 }
 

@@ -76,9 +76,7 @@ class LevelHandler : public Component {
 
     int GetCompletedLevelCount() const;
     bool IsRegionCompleted() const { return GetCompletedLevelCount() >= static_cast<int>(levels.size()); }
-    bool HasEnoughLevelsToUnlockNext() const {
-      return GetCompletedLevelCount() >= requiredCompletedLevelsToUnlockNext;
-    }
+    bool HasEnoughLevelsToUnlockNext() const { return GetCompletedLevelCount() >= requiredCompletedLevelsToUnlockNext; }
     /// Index of the first uncompleted level, or -1.
     int FirstUncompletedLevel() const;
   };

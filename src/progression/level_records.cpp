@@ -11,9 +11,12 @@ namespace redoubt {
 
 std::string_view LevelHandler::DifficultyName(Difficulty difficulty) {
   switch (difficulty) {
-    case Difficulty::Easy: return "Easy";
-    case Difficulty::Medium: return "Medium";
-    case Difficulty::Hard: return "Hard";
+    case Difficulty::Easy:
+      return "Easy";
+    case Difficulty::Medium:
+      return "Medium";
+    case Difficulty::Hard:
+      return "Hard";
   }
   return "Easy";
 }
@@ -54,7 +57,8 @@ void LevelHandler::Region::UpdateUI(bool isSelected) const {
     fill->fillAmount = count > 0 ? static_cast<float>(completed) / static_cast<float>(count) : 0.0f;
   if (!isSelected) return;  // heads and label keep what the selected region showed
   for (size_t i = 0; i < difficultyHeads.size(); ++i)
-    if (GameObject* head = difficultyHeads[i].get()) head->SetActive(static_cast<int>(difficulty) >= static_cast<int>(i));
+    if (GameObject* head = difficultyHeads[i].get())
+      head->SetActive(static_cast<int>(difficulty) >= static_cast<int>(i));
   if (Text* label = difficultyLabel.get()) label->text = std::string(DifficultyName(difficulty));
 }
 

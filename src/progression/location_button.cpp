@@ -32,7 +32,8 @@ int LocationButton::ProgressPercent(const LevelHandler::Location& location) {
 
 void LocationButton::UpdateUI(const LevelHandler::Location& location, bool isSelected) {
   if (Text* name = nameText.get())
-    name->text = location.isUnlocked ? location.locationName : "Location " + std::to_string(locationIndex + 1) + " Locked";
+    name->text =
+        location.isUnlocked ? location.locationName : "Location " + std::to_string(locationIndex + 1) + " Locked";
   const int percent = ProgressPercent(location);
   if (Text* progress = progressText.get()) {
     progress->text = std::to_string(percent) + "%";

@@ -146,11 +146,9 @@ void RewardButton::ActiveNotEnough(std::string_view text) {
   t->SetLocalScale(Vector3(0, 0, 0));
   Ref<Text> ref(label);
   refusal_ = Tweens::Sequence();
-  refusal_.Append(Tweens::Scale(t, 1.0f, 0.3f).SetEase(Ease::OutBack))
-      .AppendInterval(1.0f)
-      .AppendCallback([ref] {
-        if (Text* shown = ref.get()) shown->gameObject()->SetActive(false);
-      });
+  refusal_.Append(Tweens::Scale(t, 1.0f, 0.3f).SetEase(Ease::OutBack)).AppendInterval(1.0f).AppendCallback([ref] {
+    if (Text* shown = ref.get()) shown->gameObject()->SetActive(false);
+  });
   refusal_.SetUpdate(true);
   Tweens::LinkTo(refusal_, label->gameObject());
 }

@@ -92,8 +92,7 @@ void WinScreenManager::PlaySound(const AudioClip* clip) {
   if (source && clip) source->PlayOneShot(clip);
 }
 
-void WinScreenManager::Row(SequenceHandle& sequence, Transform* background, std::function<void()> action,
-                           float hold) {
+void WinScreenManager::Row(SequenceHandle& sequence, Transform* background, std::function<void()> action, float hold) {
   if (background)
     sequence.Append(Tweens::Scale(background, 1.0f, 0.4f).SetEase(Ease::OutBack));
   else
@@ -130,43 +129,62 @@ void WinScreenManager::SetupScreen() {
 
   Ref<WinScreenManager> self(this);
   reveal_ = Tweens::Sequence();
-  Row(reveal_, xpGainedbg.get(), [self] {
+  Row(
+      reveal_, xpGainedbg.get(),
+      [self] {
         if (WinScreenManager* w = self.get()) w->xpRoutine_ = w->StartCoroutine(w->AnimateXPSequence(w->xpLeft_));
-      }, 2.0f);
-  Row(reveal_, headshotbg.get(), [self] {
+      },
+      2.0f);
+  Row(
+      reveal_, headshotbg.get(),
+      [self] {
         WinScreenManager* w = self.get();
         if (!w) return;
         SetText(w->headshotGoldText, std::to_string(w->headshotReward));
         SetText(w->headshotCountText, std::to_string(w->headshotCount));
         w->PlaySound(w->goldRewardSound);
-      }, 0.4f);
-  if (GameObject* chestRow = chestrewardbg ? chestrewardbg->gameObject() : nullptr) chestRow->SetActive(chestReward > 0);
+      },
+      0.4f);
+  if (GameObject* chestRow = chestrewardbg ? chestrewardbg->gameObject() : nullptr)
+    chestRow->SetActive(chestReward > 0);
   if (chestReward > 0)
-    Row(reveal_, chestrewardbg.get(), [self] {
+    Row(
+        reveal_, chestrewardbg.get(),
+        [self] {
           WinScreenManager* w = self.get();
           if (!w) return;
           SetText(w->chestRewardText, std::to_string(w->chestReward));
           w->PlaySound(w->cashRewardSound);
-        }, 0.4f);
-  Row(reveal_, Killsbg.get(), [self] {
+        },
+        0.4f);
+  Row(
+      reveal_, Killsbg.get(),
+      [self] {
         WinScreenManager* w = self.get();
         if (!w) return;
         SetText(w->killRewardText, std::to_string(w->killReward));
         SetText(w->killCountText, std::to_string(w->killCount));
         w->PlaySound(w->cashRewardSound);
-      }, 0.3f);
-  Row(reveal_, Winbg.get(), [self] {
+      },
+      0.3f);
+  Row(
+      reveal_, Winbg.get(),
+      [self] {
         WinScreenManager* w = self.get();
         if (!w) return;
         SetText(w->winRewardText, std::to_string(w->winReward));
         w->PlaySound(w->cashRewardSound);
-      }, 0.3f);
-  Row(reveal_, totalCashbg.get(), [self] {
+      },
+      0.3f);
+  Row(
+      reveal_, totalCashbg.get(),
+      [self] {
         WinScreenManager* w = self.get();
         if (!w) return;
         if (!w->isDoubled) w->totalCash = w->killReward + w->winReward + w->chestReward;
         w->AnimateCashReward(w->totalCash);
-      }, 1.25f);
+      },
+      1.25f);
   if (doubleButton) reveal_.Append(Tweens::Scale(doubleButton, 1.0f, 0.4f).SetEase(Ease::OutBack));
   reveal_.AppendInterval(0.2f);
   if (claim) reveal_.Append(Tweens::Scale(claim, 1.0f, 0.4f).SetEase(Ease::OutBack));

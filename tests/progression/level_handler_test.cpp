@@ -65,7 +65,7 @@ struct UnlockCase {
   const char* what;
   std::vector<std::pair<int, int>> completedRegions;  // (location, region) fully completed
   std::vector<std::array<int, 3>> completedLevels;
-  int storedLevel;           // "CurrentLevelIndex" as the session left it
+  int storedLevel;  // "CurrentLevelIndex" as the session left it
   bool canyonUnlocked, snowUnlocked, peaksUnlocked;
   Stored chosen;
   const char* scene;
@@ -73,15 +73,43 @@ struct UnlockCase {
 
 const UnlockCase kUnlockCases[] = {
     {"nothing completed", {}, {}, 0, false, false, false, {0, 0, 0}, "Desert_1"},
-    {"four of five: the next region stays locked", {}, {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 0, 3}}, 4, false, false,
-     false, {0, 0, 4}, "Desert_5"},
-    {"the last level of Dunes done: Canyon opens and its first level is chosen", {{0, 0}}, {}, 5, true, false, false,
-     {0, 1, 0}, "Desert_1"},
+    {"four of five: the next region stays locked",
+     {},
+     {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 0, 3}},
+     4,
+     false,
+     false,
+     false,
+     {0, 0, 4},
+     "Desert_5"},
+    {"the last level of Dunes done: Canyon opens and its first level is chosen",
+     {{0, 0}},
+     {},
+     5,
+     true,
+     false,
+     false,
+     {0, 1, 0},
+     "Desert_1"},
     {"halfway through Canyon", {{0, 0}}, {{0, 1, 0}, {0, 1, 1}}, 2, true, false, false, {0, 1, 2}, "Desert_3"},
-    {"the whole desert done: Snow and Peaks open, Snow is selected", {{0, 0}, {0, 1}}, {}, 5, true, true, true,
-     {1, 0, 0}, "Snow_1"},
-    {"a gap in Dunes is played first; four of five keep Canyon locked", {{0, 1}},
-     {{0, 0, 0}, {0, 0, 2}, {0, 0, 3}, {0, 0, 4}}, 5, false, false, false, {0, 0, 1}, "Desert_2"},
+    {"the whole desert done: Snow and Peaks open, Snow is selected",
+     {{0, 0}, {0, 1}},
+     {},
+     5,
+     true,
+     true,
+     true,
+     {1, 0, 0},
+     "Snow_1"},
+    {"a gap in Dunes is played first; four of five keep Canyon locked",
+     {{0, 1}},
+     {{0, 0, 0}, {0, 0, 2}, {0, 0, 3}, {0, 0, 4}},
+     5,
+     false,
+     false,
+     false,
+     {0, 0, 1},
+     "Desert_2"},
 };
 
 TEST_F(Map, UnlocksAndChoosesTheLevelFromStoredCompletions) {

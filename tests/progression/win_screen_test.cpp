@@ -91,11 +91,9 @@ TEST_F(WinScreen, AddingPointsTakesEveryLevelUpTheyPayFor) {
   const struct {
     int level, points, add, endLevel, endPoints;
   } cases[] = {
-      {0, 5, 30, 2, 5},    // 35 - 10 = 25 at level 1; 25 - 20 = 5 at level 2
-      {0, 0, 9, 0, 9},
-      {0, 0, 10, 1, 0},
-      {9, 50, 60, 10, 0},  // reaching the top drops the points
-      {10, 0, 500, 10, 0}, // at the top nothing is kept
+      {0, 5, 30, 2, 5},                                           // 35 - 10 = 25 at level 1; 25 - 20 = 5 at level 2
+      {0, 0, 9, 0, 9},     {0, 0, 10, 1, 0}, {9, 50, 60, 10, 0},  // reaching the top drops the points
+      {10, 0, 500, 10, 0},                                        // at the top nothing is kept
       {8, 0, 1000, 10, 0},
   };
   for (auto c : cases) {

@@ -37,9 +37,9 @@ void SetQualityLevel(int index, bool applyExpensiveChanges) {
   }
   Level() = index;
   if (Trace::IsListening())
-    Trace::Write("quality", {{"level", Variant(index)},
-                             {"name", Variant(names()[index])},
-                             {"expensive", Variant(applyExpensiveChanges)}});
+    Trace::Write(
+        "quality",
+        {{"level", Variant(index)}, {"name", Variant(names()[index])}, {"expensive", Variant(applyExpensiveChanges)}});
 }
 
 }  // namespace redoubt::QualitySettings

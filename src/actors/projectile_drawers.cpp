@@ -8,6 +8,7 @@
 
 #include "actors/projectile_drawers.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -110,12 +111,16 @@ void DrawFlyer(render::WorldPainter& p, const void* flyer, Vector3 at, Vector3 d
                bool missile) {
   const Track& t = Follow(flyer, age, at);
   if (!p.Sees(at, missile ? kMissileTrailMetres : kBulletTrailMetres)) return;
+  // Marks keep a readable size in pixels when the view zooms out to frame the fight.
+  const float metresPerPixel = 1.0f / p.camera().pixelsPerMetre;
   if (missile) {
     DrawTrail(p, t, direction, flown, kMissileTrailMetres, C::MissileTrail);
-    p.Triangle(at + Vector3{direction.x, 0, direction.z}.normalized() * 0.3f, direction, 0.7f, 0.4f, FromArgb(C::Missile));
+    const float length = std::max(0.7f, 10.0f * metresPerPixel), width = std::max(0.4f, 6.0f * metresPerPixel);
+    p.Triangle(at + Vector3{direction.x, 0, direction.z}.normalized() * (length * 0.45f), direction, length, width,
+               FromArgb(C::Missile));
   } else {
     DrawTrail(p, t, direction, flown, kBulletTrailMetres, C::BulletTrail);
-    p.Circle(at, 0.1f, FromArgb(C::Bullet));
+    p.Circle(at, std::max(0.1f, 2.5f * metresPerPixel), FromArgb(C::Bullet));
   }
 }
 

@@ -1,6 +1,7 @@
 // The waypoint AI and the game's combat objects in the world view: spots, patrol routes, enemies'
 // states and health, drums, and the explosions and impacts the pools have out (enemy_drawers.h
-// lists what each looks like). Registered at static initialisation: the library is linked whole.
+// lists what each looks like), and the living enemies as the fight the view frames (view_focus.h).
+// Registered at static initialisation: the library is linked whole.
 
 #include "enemy/enemy_drawers.h"
 
@@ -18,6 +19,7 @@
 #include "enemy/target_spot.h"
 #include "enemy/waypoint_walker.h"
 #include "platform/engine.h"
+#include "platform/render/view_focus.h"
 #include "platform/render/world_drawers.h"
 #include "platform/render/world_painter.h"
 
@@ -33,11 +35,17 @@ constexpr Color FromArgb(uint32_t argb, float alpha = 1.0f) {
 
 constexpr float kSpotRadius = 0.45f;
 constexpr float kStateRingRadius = 0.62f;  // just outside the engine's capsule disc
-constexpr float kShotLineMetres = 4.0f;
+constexpr float kShotLineMetres = 4.0f;    // the bright part of a firing enemy's shot line
+constexpr float kShotReachMetres = 40.0f;  // the faint rest reaches its target, this far at most
 constexpr float kExplosionRadius = 2.0f;   // explosions from the pools carry no radius of their own
 constexpr float kImpactRadius = 0.18f;
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+
+// A size in metres that stays at least `pixels` on the picture when the view zooms out.
+float AtLeast(const render::WorldPainter& p, float metres, float pixels) {
+  return std::max(metres, pixels / p.camera().pixelsPerMetre);
+}
 
 template <typename T>
 T* Enabled(GameObject* go) {
@@ -121,18 +129,21 @@ void DrawCross(render::WorldPainter& p, Vector3 at, float half, Color color) {
   p.Line(at + Vector3{-half, 0, half}, at + Vector3{half, 0, -half}, color, 3.0f);
 }
 
+bool IsDead(const AIBrain* brain, const PlayerMovementController* motor, const Character_Health* health) {
+  return (brain && (!brain->isPlayerActive || brain->currentState == AIStates::Died)) ||
+         (motor && !motor->isPlayerActive) || (health && (health->_isDead || health->Health <= 0));
+}
+
 // One enemy: its state ring and word, what it does (the shot line, the walk), its health bar.
 void DrawEnemy(render::WorldPainter& p, GameObject* go, const AIBrain* brain, const PlayerMovementController* motor) {
   const Transform* t = go->transform();
   const Vector3 at = t->position();
-  if (!p.Sees(at, kShotLineMetres)) return;
+  if (!p.Sees(at, kShotReachMetres)) return;
   const Character_Health* health = Character_Health::Get(go);
-  const bool dead = (brain && (!brain->isPlayerActive || brain->currentState == AIStates::Died)) ||
-                    (motor && !motor->isPlayerActive) || (health && (health->_isDead || health->Health <= 0));
-  if (dead) {
+  if (IsDead(brain, motor, health)) {
     p.Circle(at, 0.45f, FromArgb(C::Dead, 0.9f));
     DrawCross(p, at, 0.35f, FromArgb(C::Dead));
-    p.Label(at, "dead", FromArgb(C::Dead), 10.0f, 31.0f);
+    // No word: the bodies of a level pile up, and the cross says it already.
     return;
   }
   const AIFireBrain* gun = brain ? brain->shootingController.get() : nullptr;
@@ -144,9 +155,17 @@ void DrawEnemy(render::WorldPainter& p, GameObject* go, const AIBrain* brain, co
 
   std::string_view word;
   if (firing) {
+    // Along the muzzle, as far as the enemy's target: where it points, and whom it fires at.
     const Transform* muzzle = gun->rayDirection ? gun->rayDirection.get() : gun->transform();
     const Vector3 from = muzzle->position();
-    p.Line(from, from + Flat(muzzle->forward()).normalized() * kShotLineMetres, FromArgb(C::Firing, 0.9f), 2.0f);
+    const Vector3 along = Flat(muzzle->forward()).normalized();
+    const Transform* target = brain->potentialTarget ? brain->potentialTarget.get()
+                              : motor                 ? motor->playerTransform.get()
+                                                      : nullptr;
+    const float reach = target ? std::clamp(Vector3::Distance(Flat(from), Flat(target->position())), kShotLineMetres, kShotReachMetres)
+                               : kShotLineMetres;
+    if (reach > kShotLineMetres) p.Line(from, from + along * reach, FromArgb(C::Firing, 0.4f), 1.0f);
+    p.Line(from, from + along * kShotLineMetres, FromArgb(C::Firing, 0.9f), 2.0f);
     p.Ring(at, kStateRingRadius, FromArgb(C::Firing), 3.0f);
     word = inCover ? "fire (cover)" : "fire";
   } else if (reloading) {
@@ -229,12 +248,25 @@ void DrawPoolEffects(render::WorldPainter& p) {
         p.Circle(at, kExplosionRadius, FromArgb(C::Explosion, 0.45f), FromArgb(C::Explosion), 2.5f);
         p.Circle(at, kExplosionRadius * 0.45f, Color{1.0f, 0.9f, 0.5f, 0.7f});
       } else if (slot == ImpactsPoolManager::GunFireEffectSlot) {
-        if (p.Sees(at, 0.3f)) p.Circle(at, 0.22f, FromArgb(C::MuzzleFlash, 0.9f), FromArgb(C::Firing), 1.0f);
+        if (p.Sees(at, 0.3f)) p.Circle(at, AtLeast(p, 0.22f, 3.5f), FromArgb(C::MuzzleFlash, 0.9f), FromArgb(C::Firing), 1.0f);
       } else if (p.Sees(at, kImpactRadius)) {
-        p.Circle(at, kImpactRadius, FromArgb(C::Impact, 0.9f), Color{0.2f, 0.15f, 0.05f, 0.9f}, 1.0f);
+        p.Circle(at, AtLeast(p, kImpactRadius, 3.0f), FromArgb(C::Impact, 0.9f), Color{0.2f, 0.15f, 0.05f, 0.9f}, 1.0f);
       }
     }
   }
+}
+
+// The fight the view frames: every living enemy of the waypoint AI, with room for its state word
+// and health bar.
+void LiveEnemies(render::FocusList& fight) {
+  World::ForEachGameObject(
+      [&fight](GameObject* go) {
+        auto* brain = Enabled<AIBrain>(go);
+        auto* motor = Enabled<PlayerMovementController>(go);
+        if ((brain || motor) && !IsDead(brain, motor, Character_Health::Get(go)))
+          fight.Add(go->transform()->position(), 1.5f);
+      },
+      false);
 }
 
 [[maybe_unused]] const int routeDrawer = render::WorldDrawers::Add(DrawRoutes, render::DrawOrder::Ground);
@@ -242,6 +274,7 @@ void DrawPoolEffects(render::WorldPainter& p) {
 [[maybe_unused]] const int drumDrawer = render::WorldDrawers::Add(DrawDrums, render::DrawOrder::Markers);
 [[maybe_unused]] const int enemyDrawer = render::WorldDrawers::Add(DrawCharacters, render::DrawOrder::Characters);
 [[maybe_unused]] const int effectDrawer = render::WorldDrawers::Add(DrawPoolEffects, render::DrawOrder::Effects);
+[[maybe_unused]] const int enemyFocus = render::ViewFocus::Add(LiveEnemies);
 
 }  // namespace
 }  // namespace redoubt

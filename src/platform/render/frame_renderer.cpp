@@ -3,7 +3,9 @@
 #include <cairo.h>
 
 #include <cstring>
+#include <string>
 
+#include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "platform/render/detail/passes.h"
 #include "platform/render/png_file.h"
@@ -19,7 +21,19 @@ struct FrameRenderer::Surface {
   }
 };
 
-FrameRenderer::FrameRenderer(const RenderSettings& settings) : surface_(std::make_unique<Surface>()), settings_(settings) {
+namespace {
+
+FramingSettings FramingOf(const RenderSettings& settings) {
+  FramingSettings framing;
+  framing.closest = settings.pixelsPerMetre > 0 ? settings.pixelsPerMetre : 24.0f;
+  framing.farthest = settings.frameFight ? settings.farthestPixelsPerMetre : framing.closest;
+  return framing;
+}
+
+}  // namespace
+
+FrameRenderer::FrameRenderer(const RenderSettings& settings)
+    : surface_(std::make_unique<Surface>()), settings_(settings), framing_(FramingOf(settings)) {
   width_ = settings.width;
   height_ = settings.height;
   if (width_ <= 0 || height_ <= 0) detail::ScreenSize(width_, height_);
@@ -40,7 +54,7 @@ FrameRenderer::~FrameRenderer() = default;
 void FrameRenderer::Draw() {
   cairo_t* cr = surface_->cr;
   cairo_save(cr);
-  detail::DrawWorld(cr, settings_, camera_);
+  detail::DrawWorld(cr, settings_, framing_, camera_);
   cairo_restore(cr);
   if (settings_.drawUi) {
     cairo_save(cr);
@@ -49,6 +63,15 @@ void FrameRenderer::Draw() {
   }
   cairo_surface_flush(surface_->image);
   drawnFrame_ = Time::frameCount();
+  // A context in error (text that is not UTF-8, from a scene or a drawer) ignores every later
+  // drawing call: this picture stays as far as it got, the next one gets a fresh context.
+  if (const cairo_status_t status = cairo_status(cr); status != CAIRO_STATUS_SUCCESS) {
+    if (!reportedBrokenPicture_)
+      EngineLog::Error(std::string("a picture could not be drawn completely: ") + cairo_status_to_string(status));
+    reportedBrokenPicture_ = true;
+    cairo_destroy(cr);
+    surface_->cr = cairo_create(surface_->image);
+  }
 }
 
 void FrameRenderer::DrawOnce() {

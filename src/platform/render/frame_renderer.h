@@ -3,7 +3,10 @@
 // it — drawn with cairo into an image of the phone's screen size.
 //
 // The world view (world_view.cpp) follows a target: the object named `follow`, else the object
-// tagged "Player", else the middle of everything that has a collider. It shows, bottom to top:
+// tagged "Player", else the middle of everything that has a collider. It frames the fight around it
+// (view_framing.h: the target and the game's focus points fitted into the picture, between the
+// closest zoom `pixelsPerMetre` and the farthest `farthestPixelsPerMetre`, eased from picture to
+// picture), and shows, bottom to top:
 //   floors (Geometry layer 0 boxes no thicker than 0.5 m), then drawers of order < 150;
 //   walls (other Geometry boxes), covers (Cover layer 8: low ones, at most 1.2 m high, lighter and
 //   outlined, tall ones dark), other solid colliders, then drawers of order 150 … 180;
@@ -21,6 +24,7 @@
 #include <string>
 
 #include "platform/render/view_camera.h"
+#include "platform/render/view_framing.h"
 
 namespace redoubt::render {
 
@@ -40,8 +44,10 @@ inline constexpr float kFloorThickness = 0.5f;
 struct RenderSettings {
   int width = 0;                 ///< picture size, pixels; 0 takes the screen's (Screen::width / height)
   int height = 0;
-  float pixelsPerMetre = 24.0f;  ///< world view scale, > 0
-  std::string follow;            ///< name or path of the object to centre on; empty: the one tagged "Player"
+  float pixelsPerMetre = 24.0f;  ///< world view scale, > 0: the closest the framing zooms in
+  float farthestPixelsPerMetre = 8.0f;  ///< the farthest it zooms out (at most `pixelsPerMetre`)
+  bool frameFight = true;        ///< false: always centred on the target at `pixelsPerMetre`
+  std::string follow;            ///< name or path of the object to keep in view; empty: the one tagged "Player"
   bool drawUi = true;            ///< draw the UI canvases over the world
 };
 
@@ -81,15 +87,19 @@ class FrameRenderer {
   uint32_t PixelAt(int x, int y) const;
   /// The camera of the last picture.
   const ViewCamera& camera() const { return camera_; }
+  /// Forgets the eased framing: the next picture jumps straight to its own.
+  void ResetFraming() { framing_.Reset(); }
 
  private:
   struct Surface;
   std::unique_ptr<Surface> surface_;
   RenderSettings settings_;
   ViewCamera camera_;
+  ViewFraming framing_;
   int width_ = 0;
   int height_ = 0;
   int64_t drawnFrame_ = -1;
+  bool reportedBrokenPicture_ = false;
 };
 
 }  // namespace redoubt::render

@@ -31,6 +31,7 @@ inline constexpr int Markers = 200;     ///< after walls and covers: spots, wayp
 inline constexpr int Characters = 300;  ///< after the engine's capsules: states, facings, health bars
 inline constexpr int Flight = 400;      ///< projectiles, missiles, trails
 inline constexpr int Effects = 500;     ///< impacts, explosions
+inline constexpr int Captions = 900;    ///< over everything of the world: captions fixed to the picture
 }  // namespace DrawOrder
 
 namespace WorldDrawers {

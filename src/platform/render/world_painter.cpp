@@ -2,7 +2,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace redoubt::render {
@@ -26,11 +28,17 @@ void WorldPainter::Circle(Vector3 centre, float radius, Color fill, Color outlin
 
 void WorldPainter::Ring(Vector3 centre, float radius, Color color, float widthPixels) {
   Vector2 p = camera_.ToPixels(centre);
+  const float r = std::fmax(camera_.ToPixels(radius), 0.5f);
   cairo_new_path(cr_);
-  cairo_arc(cr_, p.x, p.y, std::fmax(camera_.ToPixels(radius), 0.5f), 0, 2 * M_PI);
+  cairo_arc(cr_, p.x, p.y, r, 0, 2 * M_PI);
   SetColor(color);
   cairo_set_line_width(cr_, widthPixels);
+  // The smoothing of a stroke costs by the area it encloses: a big ring (a blast radius) gets the
+  // cheaper kind, which looks the same on a thin line.
+  const bool big = r > 40;
+  if (big) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_FAST);
   cairo_stroke(cr_);
+  if (big) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_DEFAULT);
 }
 
 void WorldPainter::Capsule(Vector3 a, Vector3 b, float radius, Color fill, Color outline) {
@@ -121,13 +129,13 @@ void WorldPainter::Label(Vector3 at, std::string_view text, Color color, float s
   cairo_text_extents(cr_, owned.c_str(), &ext);
   const double x = p.x - ext.width * 0.5 - ext.x_bearing;
   const double y = p.y - offsetPixels - ext.height * 0.5 - ext.y_bearing;
-  // A dark halo keeps labels readable on every floor colour.
+  // A dark plate keeps labels readable on every floor colour (a stroked outline of the glyphs
+  // would cost more than the rest of a character's marks).
   cairo_new_path(cr_);
-  cairo_move_to(cr_, x, y);
-  cairo_text_path(cr_, owned.c_str());
-  cairo_set_source_rgba(cr_, 0, 0, 0, 0.6 * color.a);
-  cairo_set_line_width(cr_, 2.5);
-  cairo_stroke(cr_);
+  cairo_rectangle(cr_, std::floor(x + ext.x_bearing - 2), std::floor(y + ext.y_bearing - 1), std::ceil(ext.width + 4),
+                  std::ceil(ext.height + 2));
+  cairo_set_source_rgba(cr_, 0, 0, 0, 0.45 * color.a);
+  cairo_fill(cr_);
   cairo_move_to(cr_, x, y);
   SetColor(color);
   cairo_show_text(cr_, owned.c_str());
@@ -146,6 +154,67 @@ void WorldPainter::HealthBar(Vector3 at, float fraction, Color fill, float width
     SetColor(fill);
     cairo_fill(cr_);
   }
+}
+
+PixelBox WorldPainter::Caption(Corner corner, std::span<const CaptionLine> lines, float sizePixels, float marginPixels) {
+  constexpr int kMostLines = 8;
+  constexpr double kPad = 8, kBarWidth = 90, kBarGap = 8;
+  const double barHeight = sizePixels * 0.55;
+  cairo_select_font_face(cr_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr_, sizePixels);
+  cairo_font_extents_t font;
+  cairo_font_extents(cr_, &font);
+
+  // Measure first: the panel fits the widest line.
+  char text[kMostLines][128];  // NUL-terminated copies for cairo, longer lines cut
+  const CaptionLine* shown[kMostLines];
+  double lineWidth[kMostLines];
+  int n = 0;
+  double width = 0;
+  for (const CaptionLine& line : lines) {
+    if (line.text.empty() || n == kMostLines) continue;
+    size_t size = std::min(line.text.size(), sizeof text[n] - 1);
+    // Never cut inside a UTF-8 sequence: cairo refuses broken text and stops drawing.
+    if (size < line.text.size())
+      while (size > 0 && (static_cast<unsigned char>(line.text[size]) & 0xC0) == 0x80) --size;
+    std::memcpy(text[n], line.text.data(), size);
+    text[n][size] = 0;
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr_, text[n], &ext);
+    lineWidth[n] = ext.x_advance;
+    const bool bar = line.bar >= 0;  // false for NaN too
+    shown[n] = &line;
+    width = std::fmax(width, lineWidth[n] + (bar ? kBarGap + kBarWidth : 0));
+    ++n;
+  }
+  if (n == 0) return {};
+  const double lineHeight = std::ceil(font.height);
+  PixelBox box{0, 0, static_cast<float>(std::ceil(width + 2 * kPad)), static_cast<float>(lineHeight * n + 2 * kPad)};
+  const bool right = corner == Corner::TopRight || corner == Corner::BottomRight;
+  const bool bottom = corner == Corner::BottomLeft || corner == Corner::BottomRight;
+  box.x = right ? camera_.width - marginPixels - box.width : marginPixels;
+  box.y = bottom ? camera_.height - marginPixels - box.height : marginPixels;
+
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, box.x, box.y, box.width, box.height);
+  cairo_set_source_rgba(cr_, 0.06, 0.07, 0.08, 0.78);
+  cairo_fill(cr_);
+  for (int i = 0; i < n; ++i) {
+    const CaptionLine& line = *shown[i];
+    const double x = box.x + kPad, top = box.y + kPad + lineHeight * i;
+    cairo_move_to(cr_, x, top + font.ascent);
+    SetColor(line.color);
+    cairo_show_text(cr_, text[i]);
+    if (!(line.bar >= 0)) continue;
+    const double bx = x + lineWidth[i] + kBarGap, by = top + (lineHeight - barHeight) * 0.5;
+    cairo_rectangle(cr_, bx, by, kBarWidth, barHeight);
+    cairo_set_source_rgba(cr_, 0.2, 0.2, 0.2, 0.9);
+    cairo_fill(cr_);
+    cairo_rectangle(cr_, bx, by, kBarWidth * Mathf::Clamp01(line.bar), barHeight);
+    SetColor(line.barColor);
+    cairo_fill(cr_);
+  }
+  return box;
 }
 
 }  // namespace redoubt::render

@@ -16,6 +16,23 @@ struct _cairo;
 
 namespace redoubt::render {
 
+/// A corner of the picture.
+enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
+
+/// One line of a caption: its text, in `color`; with `bar` in 0 … 1 a bar of that fill follows the
+/// text (health), in `barColor`.
+struct CaptionLine {
+  std::string_view text;
+  Color color = Color::white();
+  float bar = -1.0f;  ///< < 0 (or NaN): no bar
+  Color barColor = Color::white();
+};
+
+/// A rectangle of the picture, pixels: (x, y) its upper-left corner.
+struct PixelBox {
+  float x = 0, y = 0, width = 0, height = 0;
+};
+
 class WorldPainter {
  public:
   /// Draws on a cairo context (the renderer makes the painter; drawers only use it).
@@ -48,6 +65,11 @@ class WorldPainter {
   /// A health bar centred `offsetPixels` above the point: `fraction` (0 … 1, clamped) of it filled
   /// with `fill` over a dark background; `widthPixels` × 4 pixels.
   void HealthBar(Vector3 at, float fraction, Color fill, float widthPixels = 30.0f, float offsetPixels = 22.0f);
+
+  /// Lines of text on a dark translucent panel in a corner of the picture, `marginPixels` from its
+  /// edges: a caption for whoever watches, fixed to the picture, not the world. Lines are
+  /// `sizePixels` high; empty lines are skipped. Returns the panel (empty when nothing was drawn).
+  PixelBox Caption(Corner corner, std::span<const CaptionLine> lines, float sizePixels = 15.0f, float marginPixels = 12.0f);
 
  private:
   void SetColor(Color c);

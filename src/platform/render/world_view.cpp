@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "platform/engine.h"
 #include "platform/engine/navigation/nav_mesh_agent.h"
 #include "platform/engine/physics/physics_components.h"
 #include "platform/render/detail/passes.h"
+#include "platform/render/view_focus.h"
 #include "platform/render/world_drawers.h"
 #include "platform/render/world_painter.h"
 
@@ -95,15 +97,32 @@ void Gather(Gathered& g) {
   });
 }
 
-Vector2 FollowPoint(const RenderSettings& settings, const Gathered& g) {
+// The followed object: the one named in the settings, else the one tagged "Player"; null when
+// there is neither.
+GameObject* FollowTarget(const RenderSettings& settings) {
   GameObject* target = settings.follow.empty() ? nullptr : GameObject::Find(settings.follow);
   if (!target) target = GameObject::FindWithTag("Player");
-  if (target) {
-    Vector3 p = target->transform()->position();
-    return {p.x, p.z};
-  }
-  if (g.any) return {g.extent.center.x, g.extent.center.z};
-  return {};
+  return target;
+}
+
+// The fight: what the game's sources report, else every foe the view draws by itself.
+const FocusList& Fight(const Gathered& g) {
+  static FocusList fight;
+  if (ViewFocus::Collect(fight)) return fight;
+  for (const Item& item : g.items)
+    if (item.kind == Kind::Foe) fight.Add(item.collider->transform()->TransformPoint(item.collider->center), 1.0f);
+  return fight;
+}
+
+void PlaceCamera(const RenderSettings& settings, const Gathered& g, ViewFraming& framing, ViewCamera& camera) {
+  GameObject* target = FollowTarget(settings);
+  std::optional<Vector3> follow;
+  if (target) follow = target->transform()->position();
+  const Vector2 middle = g.any ? Vector2{g.extent.center.x, g.extent.center.z} : Vector2{};
+  static const FocusList nothing;
+  const FocusList& fight = settings.frameFight ? Fight(g) : nothing;
+  const uint64_t id = target ? (static_cast<uint64_t>(target->id().index) << 32 | target->id().generation) : 0;
+  framing.Place(camera, follow, id, fight.points(), middle, Time::clock().unscaledTime);
 }
 
 void BoxFootprint(const BoxCollider& box, std::array<Vector3, 4>& out) {
@@ -119,12 +138,26 @@ float HorizontalScale(const Transform* t) {
 }
 
 // A collider's own shape, in `fill` with `outline`.
-void DrawShape(WorldPainter& p, const Collider& c, Color fill, Color outline) {
+// True when the footprint's edges run along the picture's axes.
+bool AxisAligned(const std::array<Vector3, 4>& corners) {
+  for (int i = 0; i < 4; ++i) {
+    const Vector3 d = corners[(i + 1) % 4] - corners[i];
+    if (Abs(d.x) > 1e-3f && Abs(d.z) > 1e-3f) return false;
+  }
+  return true;
+}
+
+void DrawShape(_cairo* cr, WorldPainter& p, const Collider& c, Color fill, Color outline) {
   const Transform* t = c.transform();
   if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
     std::array<Vector3, 4> corners;
     BoxFootprint(*box, corners);
+    // Floors and walls along the axes need no smoothing, and a smoothed fill of a floor the size of
+    // the picture costs as much as the rest of the picture.
+    const bool square = AxisAligned(corners);
+    if (square) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     p.Polygon(corners, fill, outline);
+    if (square) cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
   } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
     const Vector3 s = t->lossyScale();
     p.Circle(t->TransformPoint(sphere->center), sphere->radius * std::max({Abs(s.x), Abs(s.y), Abs(s.z)}), fill, outline);
@@ -161,14 +194,16 @@ void DrawCharacter(WorldPainter& p, const Collider& c, Color fill) {
 
 }  // namespace
 
-void DrawWorld(_cairo* cr, const RenderSettings& settings, ViewCamera& camera) {
+void DrawWorld(_cairo* cr, const RenderSettings& settings, ViewFraming& framing, ViewCamera& camera) {
   static Gathered g;
   Gather(g);
-  camera.centre = FollowPoint(settings, g);
+  PlaceCamera(settings, g, framing, camera);
 
   cairo_set_source_rgb(cr, 0x1B / 255.0, 0x1E / 255.0, 0x22 / 255.0);
   cairo_paint(cr);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+  // Curves within half a pixel: no one sees the difference on a ring, and a big ring costs half.
+  cairo_set_tolerance(cr, 0.5);
 
   WorldPainter p(cr, camera);
   const Color floor = FromArgb(ViewColors::Floor), wall = FromArgb(ViewColors::Wall);
@@ -181,12 +216,12 @@ void DrawWorld(_cairo* cr, const RenderSettings& settings, ViewCamera& camera) {
         if (item.kind == k) draw(item);
   };
 
-  pass({Kind::Floor}, [&](const Item& i) { DrawShape(p, *i.collider, floor, Color{0.30f, 0.32f, 0.35f, 1}); });
+  pass({Kind::Floor}, [&](const Item& i) { DrawShape(cr, p, *i.collider, floor, Color{0.30f, 0.32f, 0.35f, 1}); });
   WorldDrawers::Draw(p, INT32_MIN, 150);
-  pass({Kind::Wall, Kind::Solid}, [&](const Item& i) { DrawShape(p, *i.collider, wall, edge); });
-  pass({Kind::TallCover}, [&](const Item& i) { DrawShape(p, *i.collider, tall, edge); });
+  pass({Kind::Wall, Kind::Solid}, [&](const Item& i) { DrawShape(cr, p, *i.collider, wall, edge); });
+  pass({Kind::TallCover}, [&](const Item& i) { DrawShape(cr, p, *i.collider, tall, edge); });
   // Low covers: light with a dashed-free bright rim, so they read as "shoot over it" at a glance.
-  pass({Kind::LowCover}, [&](const Item& i) { DrawShape(p, *i.collider, low, Color{1, 0.9f, 0.6f, 1}); });
+  pass({Kind::LowCover}, [&](const Item& i) { DrawShape(cr, p, *i.collider, low, Color{1, 0.9f, 0.6f, 1}); });
   WorldDrawers::Draw(p, 150, 180);
   pass({Kind::Trigger}, [&](const Item& i) { DrawTrigger(p, *i.collider, Color{0.95f, 0.85f, 0.3f, 0.7f}); });
   for (const NavMeshAgent* agent : g.agents) {

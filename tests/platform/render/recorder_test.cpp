@@ -41,8 +41,8 @@ TEST_F(Recorder, WritesEveryNthFrameAsAPngOfThePicture) {
   ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
   EXPECT_EQ(cairo_image_surface_get_width(png), 1280);
   EXPECT_EQ(cairo_image_surface_get_height(png), 720);
-  int px, py;
-  PixelOf(-4, 2, px, py);
+  const Vector2 at = renderer->camera().ToPixels(Vector3{-4, 0, 2});
+  const int px = static_cast<int>(at.x), py = static_cast<int>(at.y);
   uint32_t p;
   std::memcpy(&p, cairo_image_surface_get_data(png) + py * cairo_image_surface_get_stride(png) + px * 4, 4);
   EXPECT_TRUE(Near(p, render::ViewColors::LowCover)) << Hex(p);

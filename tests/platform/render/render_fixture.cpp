@@ -1,6 +1,7 @@
 #include "render_fixture.h"
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 
 namespace redoubt::testing {
@@ -23,9 +24,10 @@ void RenderTest::LoadAndDraw(const std::string& document, const std::string& nam
   renderer_.Draw();
 }
 
-void RenderTest::PixelOf(float x, float z, int& px, int& py) {
-  px = static_cast<int>(640 + x * 24);
-  py = static_cast<int>(360 - z * 24);
+void RenderTest::PixelOf(float x, float z, int& px, int& py) const {
+  const Vector2 p = renderer_.camera().ToPixels(Vector3{x, 0, z});
+  px = static_cast<int>(std::floor(p.x));
+  py = static_cast<int>(std::floor(p.y));
 }
 
 bool RenderTest::Near(uint32_t actual, uint32_t expected, int tolerance) {

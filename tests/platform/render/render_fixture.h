@@ -1,6 +1,6 @@
 #pragma once
-// A clean engine with a small fixed scene, a renderer of the default screen (1280 × 720, 24 px/m,
-// centred on the object tagged "Player" at the origin), and pixel helpers.
+// A clean engine with a small fixed scene, a renderer of the default screen (1280 × 720, 24 px/m at
+// the closest, framing the object tagged "Player" and the foes), and pixel helpers.
 //
 // The scene, seen from above (x right, z up the picture; each metre 24 pixels):
 //   a 40 × 30 m floor; a low cover (1 m high) at (−4, 2); a tall cover (2 m) at (5, 3);
@@ -22,8 +22,8 @@ class RenderTest : public EngineTest {
   void SetUp() override;
   /// Loads a scene document under `name` and draws one picture.
   void LoadAndDraw(const std::string& document, const std::string& name = "Fixture");
-  /// The picture pixel of a world point (x, z).
-  static void PixelOf(float x, float z, int& px, int& py);
+  /// The pixel of a world point (x, z) in the renderer's last picture.
+  void PixelOf(float x, float z, int& px, int& py) const;
   /// The pixel's channels.
   static int Red(uint32_t p) { return (p >> 16) & 0xFF; }
   static int Green(uint32_t p) { return (p >> 8) & 0xFF; }

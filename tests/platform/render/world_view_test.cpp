@@ -29,7 +29,7 @@ TEST_F(WorldView, EachThingShowsInItsColourAtItsPlace) {
       {"low cover", -4, 2, LowCover},    {"low cover's end", -5.3f, 2, LowCover},
       {"tall cover", 5, 3, TallCover},   {"floor", 10, -8, Floor},
       {"outside the floor", -24, 0, Background},
-      {"the player, followed, at the middle", 0, 0, Friend},
+      {"the player", 0, 0, Friend},
       {"the enemy", 3, 7, Foe},
   };
   for (const Case& c : cases) {
@@ -61,36 +61,47 @@ TEST_F(WorldView, AFacingNoseShowsWhereTheCharacterLooks) {
   LoadAndDraw(kRenderScene);
   // The player faces +x (right): the nose is white-ish just right of the disc, not left of it.
   const int r = static_cast<int>(0.4f * 24);
-  EXPECT_GT(Red(renderer_.PixelAt(640 + r + 5, 360)), 200) << Hex(renderer_.PixelAt(640 + r + 5, 360));
-  EXPECT_TRUE(Near(renderer_.PixelAt(640 - r - 5, 360), Floor)) << Hex(renderer_.PixelAt(640 - r - 5, 360));
+  int x, y;
+  PixelOf(0, 0, x, y);
+  EXPECT_GT(Red(renderer_.PixelAt(x + r + 5, y)), 200) << Hex(renderer_.PixelAt(x + r + 5, y));
+  EXPECT_TRUE(Near(renderer_.PixelAt(x - r - 5, y), Floor)) << Hex(renderer_.PixelAt(x - r - 5, y));
 }
 
-TEST_F(WorldView, FollowsTheNamedObjectElseThePlayerElseTheMiddle) {
+// The view frames the followed object with the foes (the enemy at (3, 7)), each with its room
+// (1.5 m around the followed one, 1 m around a foe): both fit at the closest zoom, so the middle of
+// their box is the middle of the picture. Without anything to frame, the middle of the colliders.
+TEST_F(WorldView, FramesTheFollowedObjectWithTheFoes) {
   struct Case {
     std::string follow;
-    bool withPlayer;
+    bool withPlayer, withEnemy, frameFight;
     Vector2 centre;
   } cases[] = {
-      {"Enemy", true, {3, 7}},
-      {"", true, {0, 0}},
-      {"Nobody", true, {0, 0}},
-      // Without a player: the middle of the colliders' centres (floor at 0, low cover at (−4, 2),
-      // tall cover at (5, 3), enemy at (3, 7)).
-      {"", false, {0.5f, 3.5f}},
+      {"Enemy", true, true, true, {3, 7}},
+      {"", true, true, true, {1.25f, 3.25f}},       // x −1.5 … 4, z −1.5 … 8
+      {"Nobody", true, true, true, {1.25f, 3.25f}},
+      {"", true, true, false, {0, 0}},              // pictures of a fixed place: centred on the player
+      {"", false, true, true, {3, 7}},              // no one followed: the fight alone
+      // Neither: the middle of the colliders' centres (floor at 0, low cover at (−4, 2), tall cover
+      // at (5, 3)).
+      {"", false, false, true, {0.5f, 1.5f}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.follow + (c.withPlayer ? " with player" : " without"));
+    SCOPED_TRACE(c.follow + (c.withPlayer ? " with player" : " without") + (c.withEnemy ? ", enemy" : "") +
+                 (c.frameFight ? "" : ", fixed"));
     World::Reset();
     WriteContent("scenes/Fixture.json", kRenderScene);
     ASSERT_TRUE(SceneManager::LoadSceneImmediate("Fixture"));
     if (!c.withPlayer) Object::DestroyImmediate(GameObject::Find("Player"));
+    if (!c.withEnemy) Object::DestroyImmediate(GameObject::Find("Enemy"));
     Frames(1);
     render::RenderSettings settings;
     settings.follow = c.follow;
+    settings.frameFight = c.frameFight;
     render::FrameRenderer renderer(settings);
     renderer.Draw();
     EXPECT_NEAR(renderer.camera().centre.x, c.centre.x, 1e-4f);
     EXPECT_NEAR(renderer.camera().centre.y, c.centre.y, 1e-4f);
+    EXPECT_FLOAT_EQ(renderer.camera().pixelsPerMetre, 24.0f);
   }
 }
 

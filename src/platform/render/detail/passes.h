@@ -7,8 +7,9 @@ struct _cairo;
 
 namespace redoubt::render::detail {
 
-/// Gathers what the world shows, centres `camera` on the followed target and draws the world view.
-void DrawWorld(_cairo* cr, const RenderSettings& settings, ViewCamera& camera);
+/// Gathers what the world shows, places `camera` by `framing` around the followed target and the
+/// fight, and draws the world view.
+void DrawWorld(_cairo* cr, const RenderSettings& settings, ViewFraming& framing, ViewCamera& camera);
 /// Draws every enabled root canvas over the picture of `width` × `height` pixels.
 void DrawUi(_cairo* cr, int width, int height);
 /// The screen's size (Screen::width, Screen::height).

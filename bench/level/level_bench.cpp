@@ -1,8 +1,8 @@
 // One frame of a level in combat: the Bench_Combat scene (content/scenes/Bench_Combat.json) — the
 // session controller, the player with the kit motor, health and hit zones, the impact pools, and a
 // single wave of 50 enemies made from the templates (rifles, pistols, shotguns, snipers, launchers)
-// that walk to their spots and fire at the player. The player cannot die (its health is huge), so
-// the fight never ends.
+// that walk to their spots and fire at the player. The player cannot die (its health is huge), nor
+// can the enemies (theirs is made huge when they appear), so the fight never ends.
 //
 // Warm-up: until the pools are filled and every enemy has started firing, then a further stretch so
 // that the pools' rings have been round and every weapon has fired, reloaded and moved on. Then the
@@ -74,6 +74,14 @@ struct CombatLevel {
     guns.clear();
     for (const auto& root : SceneManager::GetActiveScene()->roots())
       Walk(root.get());
+    // Nor can the enemies die: their bullets strike one another's hit zones as they would in a
+    // level, and the wave would thin out. Their damage, hit reactions and notifications still run.
+    if (guns.size() == 50)
+      for (AIFireBrain* gun : guns)
+        if (auto* health = gun->GetComponentInParent<Character_Health>()) {
+          health->MaxHealth = 1e9f;
+          health->Health = 1'000'000'000;
+        }
   }
   void Walk(GameObject* go) {
     if (auto* gun = go->GetComponent<AIFireBrain>()) guns.push_back(gun);

@@ -375,6 +375,9 @@ void RunScheduled() {
   w.scratch.insert(w.scratch.end(), w.scheduled.begin(), w.scheduled.end());
   w.scheduled.swap(w.scratch);
   w.scratch.clear();
+  // The two lists trade places every frame: each keeps the room of the larger, so that a list
+  // grows only when more is waiting than ever before, not again when its partner's turn comes.
+  if (w.scratch.capacity() < w.scheduled.capacity()) w.scratch.reserve(w.scheduled.capacity());
 }
 
 void RunEndOfFrame() {

@@ -102,7 +102,7 @@ TEST_F(TargetDummy, EachHitLowersTheBarAndTheHitEqualToWhatIsLeftKillsIt) {
     EXPECT_EQ(level->aliveEnemyCount, 2);
   }
 
-  Shoot(left);  // 25 on 25 left
+  Shoot(left);   // 25 on 25 left
   RunFor(0.1f);  // the tilt takes 0.3 s
   EXPECT_EQ(left.health->Health, 0);
   EXPECT_FALSE(left.enemy->IsAlive);

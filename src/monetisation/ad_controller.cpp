@@ -109,9 +109,7 @@ const HookReset kHookReset;
 
 const std::string& AdsIds::BannerAdUnitId() { return sdk::AdSdk::Settings().adUnit(sdk::AdFormat::Banner); }
 const std::string& AdsIds::MRECBannerAdUnitId() { return sdk::AdSdk::Settings().adUnit(sdk::AdFormat::MRec); }
-const std::string& AdsIds::InterstitialAdUnitId() {
-  return sdk::AdSdk::Settings().adUnit(sdk::AdFormat::Interstitial);
-}
+const std::string& AdsIds::InterstitialAdUnitId() { return sdk::AdSdk::Settings().adUnit(sdk::AdFormat::Interstitial); }
 const std::string& AdsIds::RewardedAdUnitId() { return sdk::AdSdk::Settings().adUnit(sdk::AdFormat::Rewarded); }
 const std::string& AdsIds::AppOpenAdUnitId_MAX() { return sdk::AdSdk::Settings().adUnit(sdk::AdFormat::AppOpen); }
 const std::string& AdsIds::SDKKey() { return sdk::AdSdk::Settings().sdkKey; }
@@ -120,7 +118,8 @@ const std::string& AdsIds::SDKKey() { return sdk::AdSdk::Settings().sdkKey; }
 
 AdController* AdController::Instance() {
   AdController* controller = instance.get();
-  if (!controller) Debug::LogError("AdController instance is null. Make sure the instance is initialized before accessing it.");
+  if (!controller)
+    Debug::LogError("AdController instance is null. Make sure the instance is initialized before accessing it.");
   return controller;
 }
 
@@ -222,19 +221,23 @@ void AdController::ShowAd(AdType type, std::string_view adPlacement, RewardActio
     case AdType::INTERSTITIAL:
       if (AdControllerPolicy::Current().shouldDisplayAds()) ShowInterstitial(adPlacement);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
 void AdController::LoadAd(AdType type) {
   switch (type) {
     case AdType::REWARDED:
-    case AdType::REWARDED_INTERSTITIAL: LoadRewardedAd(); break;
+    case AdType::REWARDED_INTERSTITIAL:
+      LoadRewardedAd();
+      break;
     case AdType::STATIC:
     case AdType::INTERSTITIAL:
       if (AdControllerPolicy::Current().shouldDisplayAds()) LoadInterstitial();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -242,18 +245,28 @@ void AdController::ShowBannerAd(BannerAdTypes type, std::string_view placement) 
   if (!AdControllerPolicy::Current().shouldDisplayAds() || !useBannerAd) return;
   switch (type) {
     case BannerAdTypes::BANNER:
-    case BannerAdTypes::ADAPTIVE: ShowBanner(placement); break;
-    case BannerAdTypes::NATIVE: ShowMRec(placement); break;
-    case BannerAdTypes::IDLE_NATIVE: break;
+    case BannerAdTypes::ADAPTIVE:
+      ShowBanner(placement);
+      break;
+    case BannerAdTypes::NATIVE:
+      ShowMRec(placement);
+      break;
+    case BannerAdTypes::IDLE_NATIVE:
+      break;
   }
 }
 
 void AdController::HideBannerAd(BannerAdTypes type) {
   switch (type) {
     case BannerAdTypes::BANNER:
-    case BannerAdTypes::ADAPTIVE: HideBanner(); break;
-    case BannerAdTypes::NATIVE: HideMRec(); break;
-    case BannerAdTypes::IDLE_NATIVE: break;
+    case BannerAdTypes::ADAPTIVE:
+      HideBanner();
+      break;
+    case BannerAdTypes::NATIVE:
+      HideMRec();
+      break;
+    case BannerAdTypes::IDLE_NATIVE:
+      break;
   }
 }
 

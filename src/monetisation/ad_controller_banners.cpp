@@ -42,8 +42,9 @@ void AdController::InitializeBannerAds() {
     c.Retry("LoadBanner", ++c.bannerRetryAttempt);
     c.showBannerOnIntialization = false;
   });
-  Listen(cb.clicked,
-         [](AdController&, const std::string&, const sdk::AdInfo&) { OrdoDebuger::Log("-------- Banner ad clicked --------"); });
+  Listen(cb.clicked, [](AdController&, const std::string&, const sdk::AdInfo&) {
+    OrdoDebuger::Log("-------- Banner ad clicked --------");
+  });
   Listen(cb.revenuePaid, [](AdController& c, const std::string&, const sdk::AdInfo& info) {
     OrdoDebuger::Log("-------- Banner ad revenue paid --------");
     c.TrackAdRevenue("Banner", info);
@@ -120,8 +121,9 @@ void AdController::InitializeMRecAds() {
     // Counted only: the MREC is asked for again by the next ShowMRec.
     ++c.mRecRetryAttempt;
   });
-  Listen(cb.clicked,
-         [](AdController&, const std::string&, const sdk::AdInfo&) { OrdoDebuger::Log("-------- MRec ad clicked --------"); });
+  Listen(cb.clicked, [](AdController&, const std::string&, const sdk::AdInfo&) {
+    OrdoDebuger::Log("-------- MRec ad clicked --------");
+  });
   Listen(cb.revenuePaid, [](AdController& c, const std::string&, const sdk::AdInfo& info) {
     OrdoDebuger::Log("-------- MRec ad revenue paid --------");
     c.TrackAdRevenue("Native", info);

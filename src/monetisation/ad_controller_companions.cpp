@@ -33,28 +33,28 @@ const TypeRegistration<PluginCallbacksTest> kPluginCallbacksTest =
         .Field("dummyRemoteKey", &PluginCallbacksTest::dummyRemoteKey)
         .Field("dummyDefaultRemoteValue", &PluginCallbacksTest::dummyDefaultRemoteValue);
 
-const TypeRegistration<TestingAds> kTestingAds = Reflect<TestingAds>("TestingAds")
-                                                     .Field("logText", &TestingAds::logText)
-                                                     .Method("ShowAppOpenAd", &TestingAds::ShowAppOpenAd)
-                                                     .Method("ShowMediationDebugger", &TestingAds::ShowMediationDebugger)
-                                                     .Method("ShowBanner", &TestingAds::ShowBanner)
-                                                     .Method("ShowAdaptiveBanner", &TestingAds::ShowAdaptiveBanner)
-                                                     .Method("ShowMrec", &TestingAds::ShowMrec)
-                                                     .Method("HideBanner", &TestingAds::HideBanner)
-                                                     .Method("HideMrec", &TestingAds::HideMrec)
-                                                     .Method("DestroyBanner", &TestingAds::DestroyBanner)
-                                                     .Method("DestroyMrec", &TestingAds::DestroyMrec)
-                                                     .Method("LoadStaticAd", &TestingAds::LoadStaticAd)
-                                                     .Method("ShowStaticAd", &TestingAds::ShowStaticAd)
-                                                     .Method("LoadInterstitialAd", &TestingAds::LoadInterstitialAd)
-                                                     .Method("ShowInterstitialAd", &TestingAds::ShowInterstitialAd)
-                                                     .Method("LoadRewardedAd", &TestingAds::LoadRewardedAd)
-                                                     .Method("ShowRewardedAd", &TestingAds::ShowRewardedAd)
-                                                     .Method("ShowRewardedInterstitialAd",
-                                                             &TestingAds::ShowRewardedInterstitialAd)
-                                                     .Method("ShowRateMenu", &TestingAds::ShowRateMenu)
-                                                     .Method("CheckRewardedAd", &TestingAds::CheckRewardedAd)
-                                                     .Method("SendTestEvent", &TestingAds::SendTestEvent);
+const TypeRegistration<TestingAds> kTestingAds =
+    Reflect<TestingAds>("TestingAds")
+        .Field("logText", &TestingAds::logText)
+        .Method("ShowAppOpenAd", &TestingAds::ShowAppOpenAd)
+        .Method("ShowMediationDebugger", &TestingAds::ShowMediationDebugger)
+        .Method("ShowBanner", &TestingAds::ShowBanner)
+        .Method("ShowAdaptiveBanner", &TestingAds::ShowAdaptiveBanner)
+        .Method("ShowMrec", &TestingAds::ShowMrec)
+        .Method("HideBanner", &TestingAds::HideBanner)
+        .Method("HideMrec", &TestingAds::HideMrec)
+        .Method("DestroyBanner", &TestingAds::DestroyBanner)
+        .Method("DestroyMrec", &TestingAds::DestroyMrec)
+        .Method("LoadStaticAd", &TestingAds::LoadStaticAd)
+        .Method("ShowStaticAd", &TestingAds::ShowStaticAd)
+        .Method("LoadInterstitialAd", &TestingAds::LoadInterstitialAd)
+        .Method("ShowInterstitialAd", &TestingAds::ShowInterstitialAd)
+        .Method("LoadRewardedAd", &TestingAds::LoadRewardedAd)
+        .Method("ShowRewardedAd", &TestingAds::ShowRewardedAd)
+        .Method("ShowRewardedInterstitialAd", &TestingAds::ShowRewardedInterstitialAd)
+        .Method("ShowRateMenu", &TestingAds::ShowRateMenu)
+        .Method("CheckRewardedAd", &TestingAds::CheckRewardedAd)
+        .Method("SendTestEvent", &TestingAds::SendTestEvent);
 
 // A remote value as an integer, as the remote-configuration service reads numbers: a double,
 // truncated. False for a text that is no number or one out of the integer's range.
@@ -66,7 +66,8 @@ bool RemoteInteger(const std::string& text, int32_t& out, std::string& error) {
     error = "'" + text + "' is not a number";
     return false;
   }
-  if (!(std::trunc(value) >= std::numeric_limits<int32_t>::min() && std::trunc(value) <= std::numeric_limits<int32_t>::max())) {
+  if (!(std::trunc(value) >= std::numeric_limits<int32_t>::min() &&
+        std::trunc(value) <= std::numeric_limits<int32_t>::max())) {
     error = "'" + text + "' does not fit a 32-bit integer";
     return false;
   }
@@ -127,7 +128,8 @@ void PluginCallbacksTest::ShowReviewDialog() {
   OrdoDebuger::Log("Rate event called");
   const bool portrait = Screen::orientation() == ScreenOrientation::Portrait ||
                         Screen::orientation() == ScreenOrientation::PortraitUpsideDown;
-  if (GameObject* dialog = Templates::Get(portrait ? "PotraitNativeAndroidRateDialogMenu" : "NativeAndroidRateDialogMenu"))
+  if (GameObject* dialog =
+          Templates::Get(portrait ? "PotraitNativeAndroidRateDialogMenu" : "NativeAndroidRateDialogMenu"))
     Instantiate(dialog);
   if (AdController* ads = AdController::instance.get()) ads->HideMRec();
 }
@@ -195,7 +197,8 @@ void TestingAds::LoadRewardedAd() {
   if (ads && !ads->IsRewardedAdAvailable()) ads->LoadAd(AdType::REWARDED);
 }
 void TestingAds::ShowRewardedAd() {
-  if (AdController* ads = Ads()) ads->ShowAd(AdType::REWARDED, "reward_test", [] { Debug::Log("Rewarded Ad Watched"); });
+  if (AdController* ads = Ads())
+    ads->ShowAd(AdType::REWARDED, "reward_test", [] { Debug::Log("Rewarded Ad Watched"); });
 }
 void TestingAds::ShowRewardedInterstitialAd() {
   if (AdController* ads = Ads())

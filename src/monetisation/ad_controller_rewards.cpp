@@ -55,8 +55,9 @@ void AdController::InitializeRewardedAds() {
     OrdoDebuger::Log("-------- Rewarded ad displayed --------");
     AdControllerPolicy::Current().SetIsAdWasShowing(true);
   });
-  Listen(cb.clicked,
-         [](AdController&, const std::string&, const sdk::AdInfo&) { OrdoDebuger::Log("-------- Rewarded ad clicked --------"); });
+  Listen(cb.clicked, [](AdController&, const std::string&, const sdk::AdInfo&) {
+    OrdoDebuger::Log("-------- Rewarded ad clicked --------");
+  });
   Listen(cb.rewardReceived, [](AdController&, const std::string&, const sdk::AdReward&, const sdk::AdInfo&) {
     OrdoDebuger::Log("-------- Rewarded ad received reward --------");
     AdControllerPolicy::Current().SetSawRewarded(true);

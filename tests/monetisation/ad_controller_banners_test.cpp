@@ -54,8 +54,8 @@ TEST_F(AdBanners, TheFirstLoadShowsTheBannerOnceAndLaterLoadsDoNotBringItBack) {
   AdReportService::SetCurrent(hub);
   AdsManager::ShowBanner();
   Run(6);
-  EXPECT_EQ(hub->reports, (std::vector<std::string>{"PaidAdAnalytics(Banner)", "AdAnalysis(BANNER)",
-                                                    "PaidAdAnalytics(Banner)"}));
+  EXPECT_EQ(hub->reports,
+            (std::vector<std::string>{"PaidAdAnalytics(Banner)", "AdAnalysis(BANNER)", "PaidAdAnalytics(Banner)"}));
 }
 
 TEST_F(AdBanners, RequestsThatDoNothing) {

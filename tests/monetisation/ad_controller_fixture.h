@@ -27,8 +27,8 @@ class FakeAdReports : public Component, public AdReportService {
     reports.push_back(std::string("AdAnalysis(") + names[static_cast<int>(adType)] + ")");
   }
   void AdAnalysis(AdType adType) override {
-    static const char* names[] = {"STATIC", "INTERSTITIAL", "REWARDED", "REWARDED_INTERSTITIAL",
-                                  "NO_AD", "OPEN_AD", "OPEN_AD_MAX", "INTERSTITIAL_LIMITED"};
+    static const char* names[] = {"STATIC", "INTERSTITIAL", "REWARDED",    "REWARDED_INTERSTITIAL",
+                                  "NO_AD",  "OPEN_AD",      "OPEN_AD_MAX", "INTERSTITIAL_LIMITED"};
     reports.push_back(std::string("AdAnalysis(") + names[static_cast<int>(adType)] + ")");
   }
   void PaidAdAnalytics(std::string_view adString, const sdk::AdInfo&) override {
@@ -42,7 +42,6 @@ class AdControllerTest : public EngineTest {
   static constexpr float kFrame = 1.0f / 20.0f;
 
  protected:
-
   void SetUp() override {
     EngineTest::SetUp();
     settings = TestSettings();

@@ -47,7 +47,8 @@ TEST_F(AdRetry, FailedLoadsWaitLongerEachTimeUpToTheCapAndASuccessStartsOver) {
   const struct {
     AdFormat format;
     const char* name;
-  } formats[] = {{AdFormat::Banner, "banner"}, {AdFormat::Interstitial, "interstitial"}, {AdFormat::Rewarded, "rewarded"}};
+  } formats[] = {
+      {AdFormat::Banner, "banner"}, {AdFormat::Interstitial, "interstitial"}, {AdFormat::Rewarded, "rewarded"}};
   for (auto f : formats) {
     Fresh(settings);
     sdk::AdSdk::ForceLoadFailures(f.format, 8);
@@ -56,9 +57,9 @@ TEST_F(AdRetry, FailedLoadsWaitLongerEachTimeUpToTheCapAndASuccessStartsOver) {
     ExpectGaps(GapsBetweenLoads(f.format, 8), {2, 4, 8, 16, 32, 64, 64, 64}, f.name);
     // The ninth load fills and resets the count: the next failure waits 2 s again.
     Run(1);
-    EXPECT_EQ(f.format == AdFormat::Banner       ? c->bannerRetryAttempt
+    EXPECT_EQ(f.format == AdFormat::Banner     ? c->bannerRetryAttempt
               : f.format == AdFormat::Rewarded ? c->rewardedRetryAttempt
-                                                 : c->interstitialRetryAttempt,
+                                               : c->interstitialRetryAttempt,
               0)
         << f.name;
     sdk::AdSdk::ForceLoadFailures(f.format, 1);

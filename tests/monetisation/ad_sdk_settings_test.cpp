@@ -11,7 +11,8 @@ using sdk::AdSettings;
 
 TEST(AdSettingsFile, ReadsEverySetting) {
   const std::string text = R"({
-    "sdkKey": ")" + std::string(86, 'k') + R"(",
+    "sdkKey": ")" + std::string(86, 'k') +
+                           R"(",
     "adUnits": {"banner": "0123456789abcdef", "rewarded": "fedcba9876543210", "mrec": ""},
     "network": {"initialiseSeconds": 0.1, "loadSeconds": 2, "adSeconds": 3, "refreshSeconds": 0,
                 "revenue": 0.02, "networkName": "N",

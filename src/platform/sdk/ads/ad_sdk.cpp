@@ -86,12 +86,18 @@ double Now() { return Time::clock().unscaledTime; }
 
 std::string_view FormatName(AdFormat f) {
   switch (f) {
-    case AdFormat::Banner: return "BANNER";
-    case AdFormat::MRec: return "MREC";
-    case AdFormat::Interstitial: return "INTER";
-    case AdFormat::Rewarded: return "REWARDED";
-    case AdFormat::AppOpen: return "APPOPEN";
-    case AdFormat::Count: break;
+    case AdFormat::Banner:
+      return "BANNER";
+    case AdFormat::MRec:
+      return "MREC";
+    case AdFormat::Interstitial:
+      return "INTER";
+    case AdFormat::Rewarded:
+      return "REWARDED";
+    case AdFormat::AppOpen:
+      return "APPOPEN";
+    case AdFormat::Count:
+      break;
   }
   return "";
 }
@@ -99,12 +105,18 @@ std::string_view FormatName(AdFormat f) {
 // How the log names a format: "rewarded ad", "banner".
 std::string_view Spoken(AdFormat f) {
   switch (f) {
-    case AdFormat::Banner: return "banner";
-    case AdFormat::MRec: return "MREC";
-    case AdFormat::Interstitial: return "interstitial";
-    case AdFormat::Rewarded: return "rewarded ad";
-    case AdFormat::AppOpen: return "app-open ad";
-    case AdFormat::Count: break;
+    case AdFormat::Banner:
+      return "banner";
+    case AdFormat::MRec:
+      return "MREC";
+    case AdFormat::Interstitial:
+      return "interstitial";
+    case AdFormat::Rewarded:
+      return "rewarded ad";
+    case AdFormat::AppOpen:
+      return "app-open ad";
+    case AdFormat::Count:
+      break;
   }
   return "";
 }
@@ -122,7 +134,8 @@ void Say(std::string text) { EngineLog::Info("ads: " + text); }
 void After(double seconds, std::function<void()> run) { S().queue.push_back({Now() + seconds, std::move(run)}); }
 
 AdInfo InfoFor(AdFormat f, std::string_view unit, std::string_view placement = {}, double revenue = 0) {
-  return AdInfo{std::string(unit), std::string(FormatName(f)), S().settings.networkName, std::string(placement), revenue};
+  return AdInfo{std::string(unit), std::string(FormatName(f)), S().settings.networkName, std::string(placement),
+                revenue};
 }
 
 void EnsureSettings() {
@@ -266,7 +279,8 @@ void Impression(const std::string& unit) {
   ViewUnit* v = FindView(unit);
   if (!v || !v->view.loaded || !v->view.visible) return;
   Record("revenue", v->format, unit, v->view.placement);
-  S().callbacks[Index(v->format)].revenuePaid.Raise(unit, InfoFor(v->format, unit, v->view.placement, S().settings.revenue));
+  S().callbacks[Index(v->format)].revenuePaid.Raise(unit,
+                                                    InfoFor(v->format, unit, v->view.placement, S().settings.revenue));
 }
 
 void LoadView(const std::string& unit) {
@@ -376,16 +390,15 @@ struct Binding {
 };
 const Binding kBinding;
 
-const ReflectEnum<AdViewPosition> kAdViewPosition("AdViewPosition",
-                                                  {{"TopLeft", AdViewPosition::TopLeft},
-                                                   {"TopCenter", AdViewPosition::TopCenter},
-                                                   {"TopRight", AdViewPosition::TopRight},
-                                                   {"Centered", AdViewPosition::Centered},
-                                                   {"CenterLeft", AdViewPosition::CenterLeft},
-                                                   {"CenterRight", AdViewPosition::CenterRight},
-                                                   {"BottomLeft", AdViewPosition::BottomLeft},
-                                                   {"BottomCenter", AdViewPosition::BottomCenter},
-                                                   {"BottomRight", AdViewPosition::BottomRight}});
+const ReflectEnum<AdViewPosition> kAdViewPosition("AdViewPosition", {{"TopLeft", AdViewPosition::TopLeft},
+                                                                     {"TopCenter", AdViewPosition::TopCenter},
+                                                                     {"TopRight", AdViewPosition::TopRight},
+                                                                     {"Centered", AdViewPosition::Centered},
+                                                                     {"CenterLeft", AdViewPosition::CenterLeft},
+                                                                     {"CenterRight", AdViewPosition::CenterRight},
+                                                                     {"BottomLeft", AdViewPosition::BottomLeft},
+                                                                     {"BottomCenter", AdViewPosition::BottomCenter},
+                                                                     {"BottomRight", AdViewPosition::BottomRight}});
 
 }  // namespace
 
@@ -470,15 +483,32 @@ Rect GetBannerLayout(std::string_view adUnitId) {
   const float w = v->view.width;
   float x = (screenW - w) * 0.5f, y = screenH - kBannerHeight;
   switch (v->view.anchor) {
-    case AdViewPosition::TopLeft: x = 0, y = 0; break;
-    case AdViewPosition::TopCenter: y = 0; break;
-    case AdViewPosition::TopRight: x = screenW - w, y = 0; break;
-    case AdViewPosition::Centered: y = (screenH - kBannerHeight) * 0.5f; break;
-    case AdViewPosition::CenterLeft: x = 0, y = (screenH - kBannerHeight) * 0.5f; break;
-    case AdViewPosition::CenterRight: x = screenW - w, y = (screenH - kBannerHeight) * 0.5f; break;
-    case AdViewPosition::BottomLeft: x = 0; break;
-    case AdViewPosition::BottomCenter: break;
-    case AdViewPosition::BottomRight: x = screenW - w; break;
+    case AdViewPosition::TopLeft:
+      x = 0, y = 0;
+      break;
+    case AdViewPosition::TopCenter:
+      y = 0;
+      break;
+    case AdViewPosition::TopRight:
+      x = screenW - w, y = 0;
+      break;
+    case AdViewPosition::Centered:
+      y = (screenH - kBannerHeight) * 0.5f;
+      break;
+    case AdViewPosition::CenterLeft:
+      x = 0, y = (screenH - kBannerHeight) * 0.5f;
+      break;
+    case AdViewPosition::CenterRight:
+      x = screenW - w, y = (screenH - kBannerHeight) * 0.5f;
+      break;
+    case AdViewPosition::BottomLeft:
+      x = 0;
+      break;
+    case AdViewPosition::BottomCenter:
+      break;
+    case AdViewPosition::BottomRight:
+      x = screenW - w;
+      break;
   }
   return {x, y, w, kBannerHeight};
 }
@@ -493,7 +523,9 @@ void CreateMRec(std::string_view adUnitId, float x, float y) {
   LoadView(std::string(adUnitId));
 }
 
-void SetMRecPlacement(std::string_view adUnitId, std::string_view placement) { SetBannerPlacement(adUnitId, placement); }
+void SetMRecPlacement(std::string_view adUnitId, std::string_view placement) {
+  SetBannerPlacement(adUnitId, placement);
+}
 void ShowMRec(std::string_view adUnitId) { ShowView(adUnitId); }
 void HideMRec(std::string_view adUnitId) { HideView(adUnitId); }
 

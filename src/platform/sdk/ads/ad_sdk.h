@@ -44,10 +44,10 @@ enum class AdViewPosition {
 /// The ad a callback is about.
 struct AdInfo {
   std::string adUnitIdentifier;
-  std::string adFormat;      ///< "BANNER", "MREC", "INTER", "REWARDED", "APPOPEN"
+  std::string adFormat;  ///< "BANNER", "MREC", "INTER", "REWARDED", "APPOPEN"
   std::string networkName;
-  std::string placement;     ///< the placement it was shown at ("" before it is shown)
-  double revenue = 0;        ///< USD, for revenue callbacks; 0 elsewhere
+  std::string placement;  ///< the placement it was shown at ("" before it is shown)
+  double revenue = 0;     ///< USD, for revenue callbacks; 0 elsewhere
 };
 
 struct AdErrorInfo {
@@ -82,8 +82,8 @@ struct AdViewState {
   std::string placement;
   AdViewPosition anchor = AdViewPosition::BottomCenter;
   bool customPosition = false;
-  Vector2 position;       ///< density-independent units, for a custom position
-  float width = 320;      ///< banner width as set
+  Vector2 position;   ///< density-independent units, for a custom position
+  float width = 320;  ///< banner width as set
   Color background{0, 0, 0, 0};
   std::string extraParameters;  ///< "key=value;" in the order they were set
 };

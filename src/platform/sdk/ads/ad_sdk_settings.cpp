@@ -18,9 +18,9 @@ namespace redoubt::sdk {
 namespace {
 
 constexpr std::string_view kErrorNames[] = {
-    "Unspecified",     "NoFill",          "AdLoadFailed",
-    "NetworkError",    "NetworkTimeout",  "NoNetwork",
-    "SdkNotInitialized", "InvalidAdUnitId", "FullscreenAdAlreadyShowing",
+    "Unspecified",          "NoFill",          "AdLoadFailed",
+    "NetworkError",         "NetworkTimeout",  "NoNetwork",
+    "SdkNotInitialized",    "InvalidAdUnitId", "FullscreenAdAlreadyShowing",
     "FullscreenAdNotReady", "AdDisplayFailed",
 };
 
@@ -38,9 +38,7 @@ struct Reader {
     return rec ? &*rec : nullptr;
   }
 
-  bool Text(const Variant& v, const FieldContext& at, std::string& out) {
-    return Codec<std::string>::Read(v, out, at);
-  }
+  bool Text(const Variant& v, const FieldContext& at, std::string& out) { return Codec<std::string>::Read(v, out, at); }
 
   bool Flag(const Variant& v, const FieldContext& at, bool& out) {
     if (v.type() != Variant::Type::Bool) {
@@ -220,12 +218,18 @@ struct Reader {
 
 std::string_view AdFormatKey(AdFormat format) {
   switch (format) {
-    case AdFormat::Banner: return "banner";
-    case AdFormat::MRec: return "mrec";
-    case AdFormat::Interstitial: return "interstitial";
-    case AdFormat::Rewarded: return "rewarded";
-    case AdFormat::AppOpen: return "appOpen";
-    case AdFormat::Count: break;
+    case AdFormat::Banner:
+      return "banner";
+    case AdFormat::MRec:
+      return "mrec";
+    case AdFormat::Interstitial:
+      return "interstitial";
+    case AdFormat::Rewarded:
+      return "rewarded";
+    case AdFormat::AppOpen:
+      return "appOpen";
+    case AdFormat::Count:
+      break;
   }
   return "";
 }

@@ -24,9 +24,7 @@ State& S() {
 
 struct Binding {
   Binding() {
-    World::AddResetListener([] {
-      S() = State{};
-    });
+    World::AddResetListener([] { S() = State{}; });
   }
 };
 const Binding kBinding;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "actors/projectile.h"
@@ -32,6 +33,7 @@ constexpr Color FromArgb(uint32_t argb, float alpha = 1.0f) {
 constexpr float kBulletTrailMetres = 2.5f;
 constexpr float kMissileTrailMetres = 5.0f;
 constexpr int kRing = 8;
+constexpr float kLongestLeg = 10.0f;  // metres a flyer without an age may move between two pictures
 
 struct Track {
   const void* flyer = nullptr;  // identity only, never dereferenced
@@ -53,7 +55,7 @@ Tracks& State() {
 }
 
 // The track of `flyer` with `now` added: a fresh one when it was not in flight in the previous
-// picture, or it has started over.
+// picture, or it has started over. `age` is its seconds of flight, or −1 when it keeps none.
 Track& Follow(const void* flyer, float age, Vector3 now) {
   Tracks& s = State();
   Track* found = nullptr;
@@ -62,7 +64,13 @@ Track& Follow(const void* flyer, float age, Vector3 now) {
     if (t.flyer == flyer) found = &t;
     else if (!spare && t.lastPicture + 1 < s.picture) spare = &t;  // not seen last picture: free
   }
-  if (found && (found->lastPicture + 1 != s.picture || age < found->lastAge)) found->count = 0;
+  // A pooled flyer sent off again between two pictures: younger than last time, or (without an age
+  // of its own) farther from where it was than it can have flown.
+  if (found) {
+    const Vector3 last = found->seen[(found->head + kRing - 1) % kRing];
+    const bool restarted = age >= 0 ? age < found->lastAge : Vector3::Distance(last, now) > kLongestLeg;
+    if (found->lastPicture + 1 != s.picture || restarted) found->count = 0;
+  }
   if (!found) {
     if (!spare) spare = &s.table.emplace_back();
     found = spare;
@@ -124,6 +132,41 @@ void DrawFlyer(render::WorldPainter& p, const void* flyer, Vector3 at, Vector3 d
   }
 }
 
+// A missile's explosions are copies of its `explosionEffect` template, made by the missile and
+// shown while their particles play. The templates are learnt from missiles seen in flight (a
+// missile that struck is put away, so it may be gone by the picture of its explosion).
+struct Blast {
+  std::string name;  // the copies' name: the template's and "(Clone)"
+  float radius;      // the missile's damage radius, metres
+};
+std::vector<Blast>& Blasts() {
+  static std::vector<Blast> blasts;
+  return blasts;
+}
+
+void LearnBlast(const particleHoming& homing) {
+  const GameObject* effect = homing.explosionEffect.get();
+  if (!effect) return;
+  auto& blasts = Blasts();
+  for (const Blast& b : blasts)
+    if (b.name.size() == effect->name().size() + 7 && b.name.starts_with(effect->name())) return;
+  blasts.push_back({effect->name() + "(Clone)", homing.damageRadius});
+}
+
+void DrawBlast(render::WorldPainter& p, const GameObject& go, const ParticleSystem& ps) {
+  for (const Blast& b : Blasts()) {
+    if (go.name() != b.name) continue;
+    const Vector3 at = go.transform()->position();
+    if (!p.Sees(at, b.radius)) return;
+    // Fades as its particles die out.
+    const float life = std::max(0.1f, ps.duration + ps.startLifetime);
+    const float left = Mathf::Clamp01(1.0f - ps.time() / life);
+    p.Circle(at, b.radius, FromArgb(C::Explosion, 0.1f + 0.25f * left), FromArgb(C::Explosion, 0.9f), 2.5f);
+    p.Circle(at, b.radius * 0.4f, Color{1.0f, 0.9f, 0.5f, 0.3f + 0.5f * left});
+    return;
+  }
+}
+
 void DrawProjectiles(render::WorldPainter& p) {
   ++State().picture;
   World::ForEachGameObject(
@@ -133,14 +176,14 @@ void DrawProjectiles(render::WorldPainter& p) {
           DrawFlyer(p, shot, t->position(), t->forward(), shot->elapsedTime, shot->isLauncher ? 1e9f : shot->_path,
                     shot->isLauncher);
         }
-        // A homing missile is a particle flying from its object along the object's forward at the
-        // system's start speed; where it is follows from how long the system has played.
-        if (auto* homing = go->GetComponent<particleHoming>(); homing && homing->enabled()) {
-          ParticleSystem* ps = homing->ps.get();
-          if (!ps || !ps->isPlaying()) return;
+        // A homing missile flies its object along the object's forward while it is out (its particle
+        // system plays no particles of its own); it keeps no age, so its track goes by distance.
+        if (auto* homing = go->GetComponent<particleHoming>(); homing && homing->isActiveAndEnabled()) {
+          LearnBlast(*homing);
           const Transform* t = go->transform();
-          const float flown = ps->startSpeed * ps->time();
-          DrawFlyer(p, homing, t->position() + t->forward() * flown, t->forward(), ps->time(), flown, true);
+          DrawFlyer(p, homing, t->position(), t->forward(), -1.0f, 1e9f, true);
+        } else if (auto* ps = go->GetComponent<ParticleSystem>(); ps && ps->enabled() && ps->isPlaying() && !Blasts().empty()) {
+          DrawBlast(p, *go, *ps);
         }
       },
       false);

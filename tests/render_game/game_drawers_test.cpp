@@ -5,6 +5,7 @@
 
 #include "actors/projectile.h"
 #include "actors/projectile_drawers.h"
+#include "enemy/particle_homing.h"
 #include "enemy/ai_brain.h"
 #include "enemy/character_health.h"
 #include "enemy/enemy_drawers.h"
@@ -130,6 +131,44 @@ TEST_F(GameDrawersTest, ProjectileInFlightLeavesAShortTrail) {
   go->SetActive(true);
   renderer_.Draw();
   EXPECT_TRUE(IsFloor(At(-1, -9.5f))) << Hex(At(-1, -9.5f));
+}
+
+// A homing missile flies its own object: an arrow along its flight with a trail; its explosion (a
+// copy of the missile's explosion template) is a disc of the damage radius while its particles play.
+TEST_F(GameDrawersTest, MissileAndItsExplosionShow) {
+  GameObject* boomTemplate = GameObject::Create("Boom");
+  boomTemplate->SetActive(false);
+  GameObject* go = Place("Missile", -2, -8);
+  go->transform()->SetPosition({-2, 1, -8});
+  go->transform()->SetForward({1, 0, 0});
+  go->AddComponent<ParticleSystem>();
+  auto* homing = go->AddComponent<particleHoming>();
+  homing->explosionEffect = boomTemplate;
+  homing->damageRadius = 2;
+  homing->speed = 10;
+  homing->SetSpeed();
+  renderer_.Draw();
+  Frames(12);  // 0.2 s at 10 m/s
+  ASSERT_NEAR(go->transform()->position().x, 0, 0.1f);
+  renderer_.Draw();
+  EXPECT_TRUE(Near(At(0, -8), P::Missile, 40)) << Hex(At(0, -8));
+  EXPECT_TRUE(IsWarm(At(-1.2f, -8))) << "its trail: " << Hex(At(-1.2f, -8));
+  EXPECT_TRUE(IsFloor(At(0, -6))) << Hex(At(0, -6));
+
+  GameObject* boom = Place("Boom(Clone)", 8, -4);
+  auto* particles = boom->AddComponent<ParticleSystem>();
+  particles->loop = false;
+  particles->duration = 1;
+  particles->startLifetime = 1.5f;
+  particles->Play();
+  renderer_.Draw();
+  EXPECT_TRUE(IsWarm(At(8, -4))) << Hex(At(8, -4));
+  const uint32_t rim = At(9.5f, -4);
+  EXPECT_GT(Red(rim), Blue(rim) + 40) << "orange within its damage radius: " << Hex(rim);
+  EXPECT_TRUE(IsFloor(At(10.5f, -4))) << Hex(At(10.5f, -4));
+  Frames(180);  // its particles are gone after 2.5 s
+  renderer_.Draw();
+  EXPECT_TRUE(IsFloor(At(8, -4))) << Hex(At(8, -4));
 }
 
 }  // namespace

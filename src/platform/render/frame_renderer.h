@@ -7,7 +7,8 @@
 // (view_framing.h: the target and the game's focus points fitted into the picture, between the
 // closest zoom `pixelsPerMetre` and the farthest `farthestPixelsPerMetre`, eased from picture to
 // picture), and shows, bottom to top:
-//   floors (Geometry layer 0 boxes no thicker than 0.5 m), then drawers of order < 150;
+//   floors (Geometry layer 0 boxes no thicker than 0.5 m, or with their top at most 0.1 m above
+//   the ground), then drawers of order < 150;
 //   walls (other Geometry boxes), covers (Cover layer 8: low ones, at most 1.2 m high, lighter and
 //   outlined, tall ones dark), other solid colliders, then drawers of order 150 … 180;
 //   triggers as dashed outlines, navigation agents' paths, then drawers of order 180 … 250;
@@ -40,6 +41,9 @@ inline constexpr int Enemy = 12;
 inline constexpr float kLowCoverHeight = 1.2f;
 /// Thickness up to which a Geometry box is a floor, metres.
 inline constexpr float kFloorThickness = 0.5f;
+/// A Geometry box whose top is no higher than this is a floor however thick (a slab under the
+/// ground), metres.
+inline constexpr float kFloorTop = 0.1f;
 
 struct RenderSettings {
   int width = 0;                 ///< picture size, pixels; 0 takes the screen's (Screen::width / height)

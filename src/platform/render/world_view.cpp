@@ -61,7 +61,8 @@ Kind Classify(const Collider& c, float& top) {
   if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
     float height = 0;
     BoxHeight(*box, height, top);
-    if (layer == ViewLayers::Geometry) return height <= kFloorThickness ? Kind::Floor : Kind::Wall;
+    if (layer == ViewLayers::Geometry)
+      return height <= kFloorThickness || top <= kFloorTop ? Kind::Floor : Kind::Wall;
     if (layer == ViewLayers::Cover) return height <= kLowCoverHeight ? Kind::LowCover : Kind::TallCover;
   }
   if (layer == ViewLayers::Character) return Kind::Friend;

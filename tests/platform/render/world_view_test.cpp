@@ -57,6 +57,28 @@ TEST_F(WorldView, CoversUpToOnePointTwoMetresAreLow) {
   }
 }
 
+// Geometry boxes are floors when thin (a raised platform too) or when their top is underfoot (a thick
+// slab under the ground); anything else of the layer is a wall.
+TEST_F(WorldView, GeometryBoxesAreFloorsWhenThinOrUnderfoot) {
+  using render::ViewColors::Wall;
+  struct Case {
+    float thickness, top;
+    uint32_t color;
+  } cases[] = {{0.2f, 0.0f, Floor}, {1.0f, 0.0f, Floor}, {2.0f, 0.05f, Floor}, {0.4f, 2.0f, Floor},
+               {1.0f, 1.0f, Wall}, {0.6f, 0.6f, Wall}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.thickness) + " thick, top at " + std::to_string(c.top));
+    World::Reset();
+    GameObject* box = GameObject::Create("Box");
+    box->SetLayer(render::ViewLayers::Geometry);
+    box->transform()->SetPosition({0, c.top - c.thickness * 0.5f, 0});
+    box->AddComponent<BoxCollider>()->size = {4, c.thickness, 4};
+    Frames(1);
+    renderer_.Draw();
+    EXPECT_TRUE(Near(renderer_.PixelAt(640, 360), c.color)) << Hex(renderer_.PixelAt(640, 360));
+  }
+}
+
 TEST_F(WorldView, AFacingNoseShowsWhereTheCharacterLooks) {
   LoadAndDraw(kRenderScene);
   // The player faces +x (right): the nose is white-ish just right of the disc, not left of it.

@@ -1,0 +1,113 @@
+// Autopilot: the match report.
+
+#include "app/autopilot.h"
+#include "app/autopilot_screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/engine/io/device.h"
+#include "platform/engine/io/event_system.h"
+#include "platform/engine/io/input.h"
+#include "platform/engine/io/ui_rect.h"
+#include "platform/engine/world.h"
+#include "platform/kit/character_health.h"
+#include "platform/kit/character_motor.h"
+#include "platform/kit/physics_static_world.h"
+#include "platform/kit/sight.h"
+#include "platform/kit/third_person_camera.h"
+#include "session/enemy.h"
+#include "session/game_manager.h"
+#include "session/level_manager.h"
+
+namespace redoubt::app {
+
+using namespace screen;
+
+namespace {
+
+
+std::string Int(double v) { return std::to_string(static_cast<long long>(std::lround(v))); }
+}  // namespace
+
+void Autopilot::Report() {
+  GameManager* gm = GameManager::instance.get();
+  LevelManager* level = gm ? gm->StoredLevel() : nullptr;
+  if (level && level->gameObject()->activeInHierarchy())
+    level_ = level;
+  else
+    level = level_.get();
+  if (!gm || !level) return;
+  auto* health = gm->thirdPersonInput.get() ? gm->thirdPersonInput->GetComponent<kit::CharacterHealth>() : nullptr;
+
+  if (!levelLive_) {
+    levelLive_ = true;
+    lastWave_ = -1;
+    lastAlive_ = 0;
+    lastHeadshots_ = gm->headshotcount;
+    healthQuarter_ = 4;
+    print_("match", SceneManager::GetActiveScene()->name() + " started: " + level->gameObject()->name() + ", " +
+                        std::to_string(level->waves.size()) + " waves" +
+                        (health ? ", player health " + Int(health->Health) : ""));
+  }
+  if (level->currentWaveIndex != lastWave_ && level->currentWaveIndex >= 0) {
+    // A wave ends only when its last enemy is down: the deaths of the frame that ended it.
+    if (lastWave_ >= 0 && lastAlive_ > 0) {
+      kills_ += lastAlive_;
+      print_("match", std::string(lastAlive_ > 1 ? std::to_string(lastAlive_) + " kills" : "kill") + ", 0 left in the wave");
+    }
+    lastWave_ = level->currentWaveIndex;
+    lastAlive_ = level->aliveEnemyCount;
+    print_("match", "wave " + std::to_string(lastWave_ + 1) + " of " + std::to_string(level->waves.size()) + ": " +
+                        std::to_string(lastAlive_) + " enemies");
+  } else if (level->aliveEnemyCount < lastAlive_) {
+    const int down = lastAlive_ - level->aliveEnemyCount;
+    kills_ += down;
+    lastAlive_ = level->aliveEnemyCount;
+    print_("match", std::string(down > 1 ? std::to_string(down) + " kills" : "kill") + ", " +
+                        std::to_string(lastAlive_) + " left in the wave");
+  }
+  if (gm->headshotcount > lastHeadshots_) {
+    headshots_ += gm->headshotcount - lastHeadshots_;
+    lastHeadshots_ = gm->headshotcount;
+    print_("match", "headshot (" + std::to_string(lastHeadshots_) + " in this level)");
+  }
+  if (health && health->MaxHealth > 0) {
+    const int quarter = static_cast<int>(std::ceil(health->Health / health->MaxHealth * 4.0f - 1e-4f));
+    if (quarter < healthQuarter_ && health->Health > 0)
+      print_("match", "player health " + Int(health->Health) + " of " + Int(health->MaxHealth));
+    healthQuarter_ = quarter;
+  }
+  if (gm->isFail && !failReported_) {
+    failReported_ = true;
+    ++failures_;
+    print_("match", "failed in wave " + std::to_string(lastWave_ + 1) + " after " + std::to_string(kills_) +
+                        " kills so far");
+  } else if (!gm->isFail && failReported_) {
+    failReported_ = false;
+    ++revives_;
+    print_("match", "revived" + (health ? " at health " + Int(health->Health) : std::string()));
+  }
+  if (!winSeen_ && Shown(kWinPanel)) {
+    // The figures as the win screen shows them, or as the level holds them without one.
+    int xp = level->XpPoints, win = level->WinReward, killCash = level->KillReward * level->TotalKills;
+    int kills = level->TotalKills, gold = gm->headshotcount * GameManager::kHeadshotGold, heads = gm->headshotcount;
+    if (const WinScreenRewards* screen = gm->winscreen.get()) {
+      xp = screen->earnedXP, win = screen->winReward, killCash = screen->killReward;
+      kills = screen->killCount, gold = screen->headshotReward, heads = screen->headshotCount;
+    }
+    print_("match", "completed: " + std::to_string(xp) + " XP, " + std::to_string(win) + " win cash, " +
+                        std::to_string(killCash) + " kill cash (" + std::to_string(kills) + " kills), " +
+                        std::to_string(gold) + " headshot gold (" + std::to_string(heads) + ")");
+  }
+}
+
+std::vector<std::string> Autopilot::SummaryLines() const {
+  return {"autopilot: skill " + std::to_string(settings_.skill).substr(0, 4) + ", " + std::to_string(completed_) +
+          " levels completed, " + std::to_string(kills_) + " kills, " + std::to_string(headshots_) +
+          " headshots, " + std::to_string(failures_) + " failures, " + std::to_string(revives_) + " revives, " +
+          std::to_string(restarts_) + " restarts"};
+}
+
+}  // namespace redoubt::app

@@ -131,8 +131,9 @@ SessionCaption SessionCaption::Read() {
     c.wave = (waves == 1 ? std::string("the wave") : "all " + std::to_string(waves) + " waves") + " cleared · " +
              Count(kills, "kill", "kills");
   } else {
-    c.wave = "wave " + std::to_string(level->currentWaveIndex + 1) + " of " + std::to_string(waves) + " · " +
-             Count(alive, "enemy left", "enemies left") + " · " + Count(kills, "kill", "kills");
+    const std::string wave = "wave " + std::to_string(level->currentWaveIndex + 1) + " of " + std::to_string(waves);
+    c.wave = wave + " · " + (alive > 0 ? Count(alive, "enemy left", "enemies left") : std::string("cleared")) + " · " +
+             Count(kills, "kill", "kills");
   }
 
   const GameObject* player = gm->thirdPersonInput.get();

@@ -6,7 +6,8 @@
 //             HUD buttons at the bottom right — while a level of the catalogue is live:
 //               "Desert_1 · Dunes level 1"            (the scene · the region and level number;
 //                                                      "· complete" or "· failed" once it ended)
-//               "wave 2 of 3 · 1 enemy left · 3 kills"
+//               "wave 2 of 3 · 1 enemy left · 3 kills"  ("wave 1 of 3 · cleared · 2 kills" until
+//                                                      the next comes out)
 //               "health 150 / 200" and a bar           (the player's kit health)
 //   dummies   the world-space bar of a target dummy (`HealtbarTut`), as full as its fill picture,
 //             above the bar's object while it is shown

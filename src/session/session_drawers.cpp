@@ -53,9 +53,10 @@ LevelManager* LiveLevel(const GameManager& gm, std::string& name) {
 
 std::string Count(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
+// Health as a whole number, rounded up (a sliver left is 1, not 0), never "-0".
 std::string Whole(float v) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.0f", std::isfinite(v) ? std::ceil(v - 1e-3f) : 0.0f);
+  std::snprintf(text, sizeof text, "%.0f", std::isfinite(v) ? std::max(0.0f, std::ceil(v - 1e-3f)) : 0.0f);
   return text;
 }
 

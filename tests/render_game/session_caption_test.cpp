@@ -84,6 +84,20 @@ TEST_F(SessionCaptionTest, SaysTheLevelTheWaveTheKillsAndThePlayersHealth) {
   }
 }
 
+TEST_F(SessionCaptionTest, HealthReadsAsAWholeNumberRoundedUp) {
+  levelObject->SetActive(true);
+  auto* health = GameObject::Find("Player")->GetComponent<kit::CharacterHealth>();
+  struct Case {
+    float health;
+    const char* line;
+  } cases[] = {{150, "health 150 / 200"}, {0.3f, "health 1 / 200"}, {0, "health 0 / 200"}, {-0.0f, "health 0 / 200"},
+               {-3, "health 0 / 200"}, {NAN, "health 0 / 200"}};
+  for (const Case& c : cases) {
+    health->Health = c.health;
+    EXPECT_EQ(SessionCaption::Read().health, c.line) << c.health;
+  }
+}
+
 TEST_F(SessionCaptionTest, ShowsInTheUpperLeftCornerOnlyWhileALevelIsLive) {
   // Pixels of the caption's level line (near white) in the upper-left corner, the wave line below.
   auto title = [this] { return InkBox(S::Title, 8, 0, 0, 640, 200); };

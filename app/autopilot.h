@@ -15,9 +15,10 @@
 // - in a level: a finger goes down on the fire area once the aim assistance has held a target for
 //   the reaction time, and stays down for a burst; it lifts when the target goes (firing is also
 //   held between waves), when a panel comes up, and after the burst, tapping reload once about a
-//   magazine has gone. An unsteady hand flicks a second finger over the track pad now and then,
-//   which knocks the crosshair off until the assistance brings it back; a steady one sometimes puts
-//   that finger on the pad to move the aim up to the head and holds it there for the burst.
+//   magazine has gone; low on health, it taps the health kit while one is left. An unsteady hand
+//   flicks a second finger over the track pad now and then, which knocks the crosshair off until
+//   the assistance brings it back; a steady one sometimes puts that finger on the pad to move the
+//   aim up to the head and holds it there for the burst.
 // - looking for enemies: with no aim-assist target it looks at the enemies it can see — the live
 //   enemies the camera assists onto whose aim points project onto the screen with nothing static
 //   in between — and, after the reaction time, drags a thumb over the track pad toward the one
@@ -91,6 +92,8 @@ class Autopilot {
   bool Shown(std::string_view path) const;
   void Fight(double now);
   void PressFire(double now);
+  /// Taps the health kit when the player's health is low and one is left; true when it did.
+  bool UseHealthKit(double now);
   void LiftFire();
   void Flick(double now);
   void LiftFlick();
@@ -130,7 +133,8 @@ class Autopilot {
   Vector2 flickVelocity_;
   double flickEnd_ = 0;
   double nextFlick_ = 0;
-  bool headAim_ = false;      // this burst goes for the head (the flick finger does it)
+  bool headAim_ = false;
+  double nextHealAt_ = 0;      // this burst goes for the head (the flick finger does it)
   // Track pad: the thumb that turns the view toward what it sees.
   int padFinger_ = -1;
   Vector2 padAt_;

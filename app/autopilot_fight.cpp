@@ -10,6 +10,7 @@
 #include "platform/engine/io/device.h"
 #include "platform/engine/io/event_system.h"
 #include "platform/engine/io/input.h"
+#include "platform/engine/io/ui_graphics.h"
 #include "platform/engine/io/ui_rect.h"
 #include "platform/engine/world.h"
 #include "platform/kit/character_health.h"
@@ -27,6 +28,9 @@ using namespace screen;
 
 namespace {
 
+// Share of the player's health below which the health kit is used, and seconds between two uses.
+constexpr float kHealBelow = 0.35f;
+constexpr double kHealEvery = 3.0;
 // Seconds of held fire after which a magazine has about gone (30 rounds at 8 a second).
 constexpr double kMagazineSeconds = 3.5;
 // Chance per burst, times the skill, that the hand moves the aim from the body to the head.
@@ -43,6 +47,7 @@ void Autopilot::Fight(double now) {
   // The assistance steers only while no finger is on the pad: the thumb lifts as it takes over.
   if (target || fire_ == Finger::Down) LiftPad();
   if (fire_ == Finger::Up) {
+    if (UseHealthKit(now)) return;
     if (heldSinceReload_ >= kMagazineSeconds && !target) {
       if (TapWhenShown(kReload)) heldSinceReload_ = 0;
       return;
@@ -115,6 +120,19 @@ void Autopilot::NudgeTowardHead(const kit::ThirdPersonCamera& camera) {
   if (!OnScreen(next)) return;
   flickAt_ = next;
   InputFeed::TouchMove(flickFinger_, flickAt_);
+}
+
+bool Autopilot::UseHealthKit(double now) {
+  // Low on health, a free hand taps the health kit while the button still shows one left.
+  GameManager* gm = GameManager::instance.get();
+  auto* health = gm && gm->thirdPersonInput.get() ? gm->thirdPersonInput->GetComponent<kit::CharacterHealth>() : nullptr;
+  if (!health || !(health->MaxHealth > 0) || health->Health <= 0 || now < nextHealAt_) return false;
+  if (health->Health / health->MaxHealth >= kHealBelow) return false;
+  GameObject* count = ShownObject(kHealthKitCount);
+  const Text* left = count ? count->GetComponent<Text>() : nullptr;
+  if (!left || left->text == "0" || !TapWhenShown(kHealthKit)) return false;
+  nextHealAt_ = now + kHealEvery;
+  return true;
 }
 
 void Autopilot::PressFire(double now) {

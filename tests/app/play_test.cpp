@@ -38,10 +38,12 @@ TEST_F(PlayTest, TheShippedSplashStartsAFreshInstallInTheTutorialLevelAfterThree
   EXPECT_NE(out_.str().find("summary: 300 frames, 5.00 s real, 5.00 s game time\n"), std::string::npos) << out_.str();
   EXPECT_NE(out_.str().find("scenes loaded: Splash, Desert_1\n"), std::string::npos) << out_.str();
   EXPECT_NE(out_.str().find("warnings: 0, errors: 0\n"), std::string::npos) << out_.str();
-  // The store is flushed once, at the end.
+  // The store is flushed when the level's health kit stores its first free uses (its first frame
+  // in Desert_1), and at the end.
   auto flushes = Records("prefs");
-  ASSERT_EQ(flushes.size(), 1u);
-  EXPECT_EQ(flushes[0]["frame"], 300);
+  ASSERT_EQ(flushes.size(), 2u);
+  EXPECT_EQ(flushes[0]["frame"], 182);
+  EXPECT_EQ(flushes[1]["frame"], 300);
 }
 
 TEST_F(PlayTest, TheShippedSplashTakesAPlayerPastTheTutorialToTheMainMenu) {

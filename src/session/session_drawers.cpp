@@ -1,5 +1,6 @@
 // The session's caption and the target dummies' bars in the world view (session_drawers.h lists
-// both). Registered at static initialisation: the library is linked whole.
+// both), and the living dummies and kit actors against the player as the fight the view frames
+// (view_focus.h). Registered at static initialisation: the library is linked whole.
 
 #include "session/session_drawers.h"
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/engine.h"
+#include "platform/kit/actor_registry.h"
 #include "platform/kit/character_health.h"
 #include "platform/render/view_focus.h"
 #include "platform/render/world_drawers.h"
@@ -104,9 +106,24 @@ void LiveDummies(render::FocusList& fight) {
       false);
 }
 
+// Living kit characters against the player: the actors the kit knows of, on another side than the
+// player's (any but the player itself when it has no actor).
+void LiveActors(render::FocusList& fight) {
+  kit::ActorRegistry& registry = kit::ActorRegistry::Global();
+  if (registry.Count() == 0) return;
+  const GameObject* player = GameObject::FindWithTag("Player");
+  const kit::KitActor* self = player ? registry.ActorOf(player) : nullptr;
+  for (const kit::KitActor* actor : registry.All()) {
+    if (actor == self || !actor->IsActorAlive()) continue;
+    if (self && actor->ActorSide() == self->ActorSide()) continue;
+    fight.Add(actor->ActorPosition(), 1.5f);
+  }
+}
+
 [[maybe_unused]] const int captionDrawer = render::WorldDrawers::Add(DrawCaption, render::DrawOrder::Captions);
 [[maybe_unused]] const int dummyDrawer = render::WorldDrawers::Add(DrawDummyBars, render::DrawOrder::Characters);
 [[maybe_unused]] const int dummyFocus = render::ViewFocus::Add(LiveDummies);
+[[maybe_unused]] const int actorFocus = render::ViewFocus::Add(LiveActors);
 
 }  // namespace
 

@@ -138,7 +138,6 @@ float HorizontalScale(const Transform* t) {
   return std::max(Abs(s.x), Abs(s.z));
 }
 
-// A collider's own shape, in `fill` with `outline`.
 // True when the footprint's edges run along the picture's axes.
 bool AxisAligned(const std::array<Vector3, 4>& corners) {
   for (int i = 0; i < 4; ++i) {
@@ -148,13 +147,13 @@ bool AxisAligned(const std::array<Vector3, 4>& corners) {
   return true;
 }
 
+// A collider's own shape, in `fill` with `outline`.
 void DrawShape(_cairo* cr, WorldPainter& p, const Collider& c, Color fill, Color outline) {
   const Transform* t = c.transform();
   if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
     std::array<Vector3, 4> corners;
     BoxFootprint(*box, corners);
-    // Floors and walls along the axes need no smoothing, and a smoothed fill of a floor the size of
-    // the picture costs as much as the rest of the picture.
+    // Floors and walls along the axes keep crisp edges on whole pixels: smoothing only blurs them.
     const bool square = AxisAligned(corners);
     if (square) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     p.Polygon(corners, fill, outline);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analytics/tenjin_sdk_initializer.h"
 #include "monetisation/analytics_service.h"
 #include "purchases/purchases_fixture.h"
 
@@ -15,14 +16,6 @@ class FakeHub : public Component, public AnalyticsService {
  public:
   std::vector<std::string> events;
   void CustomEvent(std::string_view name) override { events.emplace_back(name); }
-};
-
-class FakeAttribution : public Component, public PurchaseAttribution {
- public:
-  std::vector<std::string> receipts;
-  void OnProcessPurchase(const sdk::PurchaseEventArgs& args) override {
-    receipts.push_back(args.purchasedProduct.receipt);
-  }
 };
 
 class IapButtonTest : public PurchasesTest {};
@@ -201,24 +194,28 @@ TEST_F(IapButtonTest, ReportsToAnalyticsAndAttribution) {
   // No hub yet: the custom event is dropped, "IAP_Purchase" is not.
   button->purchaseProduct();
   Run(1);
-  ASSERT_EQ(analytics.size(), 1u);
-  EXPECT_EQ(analytics[0].name, "IAP_Purchase");
-  const PurchaseAnalytics::Parameters expected = {{"item_id", kStarter}, {"price", "Loading..."}, {"currency", "USD"}};
-  EXPECT_EQ(analytics[0].parameters, expected);
+  auto events = Analytics();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].name, "IAP_Purchase");
+  const VariantRecord expected = {{"item_id", kStarter}, {"price", "Loading..."}, {"currency", "USD"}};
+  EXPECT_EQ(events[0].parameters, expected);
 
   GameObject* shell = GameObject::Create("Shell");
+  shell->SetActive(false);
   auto* hub = shell->AddComponent<FakeHub>();
   AnalyticsService::SetCurrent(hub);
-  auto* attribution = shell->AddComponent<FakeAttribution>();
-  PurchaseAttribution::SetCurrent(attribution);
+  auto* attribution = shell->AddComponent<TenjinSdkInitializer>();
+  attribution->tenjinKey = "test-account";
+  shell->SetActive(true);
+  Run(0.1);
   OrdoIAPListener::productPriceSuccessFull(kStarter, "€4,99");
   button->purchaseProduct();
   Run(1);
   EXPECT_EQ(hub->events, std::vector<std::string>{std::string(kStarter) + "_Success"});
-  ASSERT_EQ(attribution->receipts.size(), 1u);
-  EXPECT_NE(attribution->receipts[0].find("\"Store\":\"GooglePlay\""), std::string::npos);
-  ASSERT_EQ(analytics.size(), 2u);
-  EXPECT_EQ(analytics[1].parameters[1].second, "€4,99");
+  EXPECT_EQ(sdk::Attribution::TransactionCount(), 1);
+  events = Analytics();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].parameters[1].second, Variant("€4,99"));
 }
 
 TEST_F(IapButtonTest, ADestroyedButtonHearsNothingMore) {

@@ -71,15 +71,18 @@ TEST_F(IapRestoreTest, RemovingAdsHidesTheBanner) {
   auto* controller = shell->AddComponent<AdController>();
   shell->SetActive(true);
   ASSERT_EQ(AdController::instance.get(), controller);
+  MakePurchaser();
+  std::vector<std::string> restored;
+  int failures = 0;
+  MakeRestore(restored, failures);
+  Counts counts;
+  auto* button = MakeButton(kRemoveAds, counts);
+  Run(0.1);
   controller->isBannerAdShowing = true;
-  PurchaseAds::disableAds();
+  button->purchaseProduct();
+  Run(1);
   EXPECT_EQ(PlayerPrefs::GetInt("ADS_KEY", 1), 0);
   EXPECT_FALSE(controller->isBannerAdShowing);
-
-  int replaced = 0;
-  PurchaseAds::SetDisableAds([&replaced] { ++replaced; });
-  PurchaseAds::disableAds();
-  EXPECT_EQ(replaced, 1);
 }
 
 }  // namespace

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "monetisation/ad_controller_policy.h"
 #include "monetisation/ordo_remote_config.h"
+#include "monetisation/policy/ad_constants.h"
 #include "monetisation/purchases/ordo_iap_button.h"
 #include "monetisation/purchases/ordo_iap_listener.h"
 #include "monetisation/purchases/ordo_iap_restore.h"
-#include "monetisation/purchases/purchase_services.h"
 #include "monetisation/purchases/store_purchaser.h"
 #include "platform/engine/engine_fixture.h"
 #include "platform/engine/io/device.h"
+#include "platform/sdk/analytics/analytics_sdk.h"
 #include "platform/sdk/store/store_sdk.h"
 
 namespace redoubt::testing {
@@ -33,9 +33,6 @@ class PurchasesTest : public EngineTest {
     EngineTest::SetUp();
     sdk::StoreSdk::SetSettings(TestSettings());
     OrdoRemoteConfig::logcat = true;
-    PurchaseAnalytics::SetSink([this](std::string_view name, const PurchaseAnalytics::Parameters& p) {
-      analytics.push_back({std::string(name), p});
-    });
   }
 
   static sdk::StoreSettings TestSettings() {
@@ -97,7 +94,15 @@ class PurchasesTest : public EngineTest {
 
   static void Run(double seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5), kFrame); }
 
-  static bool AdWasShowing() { return AdControllerPolicy::Current().IsAdWasShowing(); }
+  static bool AdWasShowing() { return AdConstants::IsAdWasShowing; }
+
+  /// The events the analytics service received directly.
+  static std::vector<sdk::AnalyticsEvent> Analytics() {
+    std::vector<sdk::AnalyticsEvent> out;
+    for (auto& e : sdk::AnalyticsLog::Events())
+      if (e.service == "analytics") out.push_back(e);
+    return out;
+  }
 
   static void SetPlatform(RuntimePlatform platform) {
     DeviceFacts facts = CurrentDeviceFacts();
@@ -110,11 +115,6 @@ class PurchasesTest : public EngineTest {
     EngineTest::TearDown();
   }
 
-  struct Logged {
-    std::string name;
-    PurchaseAnalytics::Parameters parameters;
-  };
-  std::vector<Logged> analytics;
   StorePurchaser* purchaser = nullptr;
 };
 

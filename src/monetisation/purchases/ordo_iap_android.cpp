@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "monetisation/purchases/ordo_iap_listener.h"
-#include "monetisation/purchases/purchase_services.h"
+#include "monetisation/purchases/purchase_settings.h"
 #include "platform/engine/io/device.h"
 #include "platform/engine/world.h"
 #include "platform/sdk/store/native_billing.h"

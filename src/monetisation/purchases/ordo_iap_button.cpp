@@ -1,12 +1,13 @@
 #include "monetisation/purchases/ordo_iap_button.h"
 
-#include "monetisation/ad_controller_policy.h"
+#include "analytics/tenjin_sdk_initializer.h"
 #include "monetisation/analytics_service.h"
 #include "monetisation/ordo_debuger.h"
+#include "monetisation/policy/ad_constants.h"
 #include "monetisation/purchases/ordo_iap_listener.h"
-#include "monetisation/purchases/purchase_services.h"
 #include "monetisation/purchases/store_purchaser.h"
 #include "platform/engine/reflect.h"
+#include "platform/sdk/analytics/analytics_sdk.h"
 
 namespace redoubt::OrdoNativeIAP {
 namespace {
@@ -87,11 +88,17 @@ void OrdoIAPButton::callPurchaseSuccess(const sdk::PurchaseEventArgs& args) {
   if (args.purchasedProduct.definition.id != productId) return;
   Unsubscribe();
   onPurchaseSuccess.Invoke();
-  if (PurchaseAttribution* attribution = PurchaseAttribution::Current()) attribution->OnProcessPurchase(args);
+  const sdk::Product& product = args.purchasedProduct;
+  if (TenjinSdkInitializer* attribution = TenjinSdkInitializer::initializer.get())
+    attribution->OnProcessPurchase(
+        {product.definition.id, product.metadata.localizedPrice, product.metadata.isoCurrencyCode, product.receipt});
   if (AnalyticsService* hub = AnalyticsService::Current()) hub->CustomEvent(productId + "_Success");
-  PurchaseAnalytics::LogEvent("IAP_Purchase", {{std::string(PurchaseAnalytics::kItemId), productId},
-                                               {std::string(PurchaseAnalytics::kPrice), _productPrice},
-                                               {std::string(PurchaseAnalytics::kCurrency), "USD"}});
+  // Straight to the analytics service, whatever the hub's state, under its standard names.
+  const sdk::AnalyticsParameter parameters[] = {
+      {"item_id", productId}, {"price", _productPrice}, {"currency", std::string("USD")}};
+  std::string refused;
+  if (!sdk::FirebaseAnalytics::LogEvent("IAP_Purchase", parameters, &refused))
+    Debug::LogWarning("OrdoIAPButton: IAP_Purchase not logged: " + refused);
   Invoke("StopAppOpen", kStopAppOpenSeconds);
 }
 
@@ -101,7 +108,7 @@ void OrdoIAPButton::callPurchaseFail(const std::string&) {
   Invoke("StopAppOpen", kStopAppOpenSeconds);
 }
 
-void OrdoIAPButton::StopAppOpen() { AdControllerPolicy::Current().SetIsAdWasShowing(false); }
+void OrdoIAPButton::StopAppOpen() { AdConstants::IsAdWasShowing = false; }
 
 int OrdoIAPButton::GetProdcutTypeIntfromEnum(ProductType type) {
   switch (type) {

@@ -1,7 +1,8 @@
 #include "monetisation/purchases/ordo_iap_restore.h"
 
+#include "monetisation/policy/ad_constants.h"
 #include "monetisation/purchases/ordo_iap_listener.h"
-#include "monetisation/purchases/purchase_services.h"
+#include "monetisation/purchases/purchase_settings.h"
 #include "monetisation/purchases/store_purchaser.h"
 #include "platform/engine/log.h"
 #include "platform/engine/reflect.h"
@@ -54,7 +55,7 @@ void OrdoIAPRestore::callRestoreSuccess(const sdk::PurchaseEventArgs& args) {
   Debug::Log("OrdoIAPRestore: callRestoreSuccess() Product ID: " + id);
   onRestoreSuccess.Invoke(id);
   const std::string& removeAds = PurchaseSettings::RemoveAdsProductId();
-  if (!removeAds.empty() && id == removeAds) PurchaseAds::disableAds();
+  if (!removeAds.empty() && id == removeAds) AdConstants::disableAds();
 }
 
 void OrdoIAPRestore::callRestoreFail(const std::string&) { onRestoreFail.Invoke(std::string()); }

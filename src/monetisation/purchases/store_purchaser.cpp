@@ -1,7 +1,7 @@
 #include "monetisation/purchases/store_purchaser.h"
 
-#include "monetisation/ad_controller_policy.h"
 #include "monetisation/ordo_debuger.h"
+#include "monetisation/policy/ad_constants.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/io/device.h"
 #include "platform/engine/reflect.h"
@@ -99,7 +99,7 @@ void StorePurchaser::BuyProductID(std::string_view productId) {
                      " FAIL. Not purchasing product, either is not found or is not available for purchase");
   }
   // No app-open ad on the way back from the store's screen.
-  AdControllerPolicy::Current().SetIsAdWasShowing(true);
+  AdConstants::IsAdWasShowing = true;
 }
 
 void StorePurchaser::getProductPrice(std::string_view productId) {

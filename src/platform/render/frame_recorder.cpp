@@ -39,9 +39,10 @@ struct FrameRecorder::Writers {
     for (auto& t : threads) t.join();
   }
 
-  void Push(std::string path, const uint8_t* pixels, int width, int height, int stride) {
+  /// Queues a copy of the picture; false (nothing queued) when the queue is full.
+  bool TryPush(std::string path, const uint8_t* pixels, int width, int height, int stride) {
     std::unique_lock lock(mutex);
-    room.wait(lock, [this] { return queue.size() < capacity; });
+    if (queue.size() >= capacity) return false;
     Job job;
     if (!spare.empty()) {
       job.pixels = std::move(spare.back());
@@ -54,6 +55,13 @@ struct FrameRecorder::Writers {
     queue.push_back(std::move(job));
     lock.unlock();
     wake.notify_one();
+    return true;
+  }
+
+  /// A picture written by the game's own thread.
+  void Wrote() {
+    std::lock_guard lock(mutex);
+    ++written;
   }
 
   /// Waits until the queue is empty and no writer is busy.
@@ -84,7 +92,6 @@ struct FrameRecorder::Writers {
       queue.pop_front();
       ++busy;
       lock.unlock();
-      room.notify_one();
       std::string why;
       const bool ok = failed || WritePngFile(job.path, job.pixels.data(), job.width, job.height, job.stride, &why);
       lock.lock();
@@ -101,7 +108,7 @@ struct FrameRecorder::Writers {
 
   const size_t capacity;
   std::mutex mutex;
-  std::condition_variable wake, room, idle;
+  std::condition_variable wake, idle;
   std::deque<Job> queue;
   std::vector<std::vector<uint8_t>> spare;
   std::vector<std::thread> threads;
@@ -165,8 +172,18 @@ void FrameRecorder::OnDraw() {
   const long long frame = Time::frameCount();
   if (frame % every_ != 0) return;
   renderer_->DrawOnce();
-  writers_->Push((std::filesystem::path(folder_) / FileName(frame)).string(), renderer_->pixels(), renderer_->width(),
-                 renderer_->height(), renderer_->stride());
+  std::string path = (std::filesystem::path(folder_) / FileName(frame)).string();
+  // Every writer busy and their queue full: the game's thread writes this one itself rather than
+  // wait idle for room (on a machine of two cores it is half the writing).
+  if (!writers_->TryPush(path, renderer_->pixels(), renderer_->width(), renderer_->height(), renderer_->stride())) {
+    std::string why;
+    if (!WritePngFile(path, renderer_->pixels(), renderer_->width(), renderer_->height(), renderer_->stride(), &why)) {
+      EngineLog::Error("recording stopped: " + why);
+      failed_ = true;
+      return;
+    }
+    writers_->Wrote();
+  }
   written_ = writers_->Written();
 }
 

@@ -6,8 +6,9 @@
 // A run without a recorder (or a window) registers no Draw system at all: headless speed is
 // untouched. Drawing happens on the main thread; the PNG files are compressed and written by a few
 // background writers (one less than the cores, at most three), which is most of a picture's cost.
-// At most two pictures per writer wait in memory: when they are all busy the game waits for them,
-// so a run never gets ahead of its files by more than that. Stop (and the destructor) waits until
+// At most two pictures per writer wait in memory: when they are all busy and their queue is full,
+// the game's thread writes the picture itself, so a run never gets ahead of its files by more than
+// that. Stop (and the destructor) waits until
 // every picture is on disk. A picture that cannot be written is reported once on the engine log and
 // recording stops (a full disk must not flood the log for the rest of the run).
 

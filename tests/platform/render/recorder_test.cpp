@@ -61,6 +61,26 @@ TEST_F(Recorder, AStoppedRecorderWritesNoMore) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), {}), 2);
 }
 
+// A picture every frame outruns the writers (a picture draws in about a millisecond and packs in
+// several): none is lost or broken whether a writer or the game's own thread wrote it.
+TEST_F(Recorder, PicturesFasterThanTheWritersAreAllWrittenWhole) {
+  WriteContent("scenes/Fixture.json", kRenderScene);
+  ASSERT_TRUE(SceneManager::LoadSceneImmediate("Fixture"));
+  auto renderer = std::make_shared<render::FrameRenderer>();
+  render::FrameRecorder recorder(renderer, Folder(), 1);
+  ASSERT_TRUE(recorder.Start());
+  Frames(40);
+  recorder.Stop();
+  EXPECT_EQ(recorder.written(), 40);
+  int whole = 0;
+  for (auto& entry : std::filesystem::directory_iterator(Folder())) {
+    cairo_surface_t* png = cairo_image_surface_create_from_png(entry.path().c_str());
+    whole += cairo_surface_status(png) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(png) == 1280;
+    cairo_surface_destroy(png);
+  }
+  EXPECT_EQ(whole, 40);
+}
+
 TEST_F(Recorder, AFolderThatIsAFileIsRefused) {
   WriteContent("occupied", "x");
   render::FrameRecorder recorder(std::make_shared<render::FrameRenderer>(), (root_ / "content/occupied").string(), 6);

@@ -273,3 +273,36 @@ TEST_F(RemoteFetch, BeforeTheManagerHasItsCopyTheTemplatesSettingsAreTheDefaultA
 
 }  // namespace
 }  // namespace redoubt::testing
+
+namespace redoubt::testing {
+namespace {
+
+TEST_F(RemoteFetch, ABrokenRemoteConfigFileIsNamedAndFailsTheFetchWhileAdsStillStart) {
+  // The stand-in reads content/remote_config.json afresh.
+  sdk::AnalyticsSdk::Reset();
+  WriteContent("remote_config.json", "{\"values\": {\"Inter_lvlcmplt\": false,}}");
+  LogCapture log;
+  FetchingHub();
+  Run(3);
+  EXPECT_TRUE(log.Contains("remote_config.json:1:", LogLevel::Error));
+  EXPECT_TRUE(log.Contains("Fetch failed for unknown reason"));
+  EXPECT_TRUE(OrdoRemoteConfig::Inter_lvlcmplt);
+  EXPECT_TRUE(controller->isSdkInitialized);
+}
+
+TEST_F(RemoteFetch, AMissingRemoteConfigFileMeansNoValuesAndTheBuiltInDefaults) {
+  sdk::AnalyticsSdk::Reset();
+  OrdoRemoteConfig::adDelayTime_sdk = 10;
+  LogCapture log;
+  OrdoAnalysisManager* hub = FetchingHub();
+  int ready = 0;
+  hub->OnRemoteConfigInitialized.AddListener([&] { ++ready; });
+  Run(3);
+  EXPECT_EQ(ready, 1);
+  EXPECT_TRUE(log.Contains("Remote Config key 'adDelayTime_sdk' not found."));
+  EXPECT_EQ(OrdoRemoteConfig::adDelayTime_sdk, 10);
+  for (auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+}  // namespace
+}  // namespace redoubt::testing

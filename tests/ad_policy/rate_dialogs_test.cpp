@@ -101,6 +101,20 @@ TEST_F(RateDialogs, TheStoreButtonRecordsTheRatingOnlyForFourOrFiveStars) {
   }
 }
 
+TEST_F(RateDialogs, TheShippedDialogsLoadWithoutErrors) {
+  LogCapture log;
+  for (const char* name : {"NativeAndroidRateDialogMenu", "PotraitNativeAndroidRateDialogMenu"}) {
+    GameObject* tpl = Templates::Get(name);
+    ASSERT_TRUE(tpl) << name;
+    auto* d = tpl->GetComponent<NativeAndroidRateDialogListener>();
+    ASSERT_TRUE(d) << name;
+    EXPECT_EQ(d->stars.size(), 5u);
+    EXPECT_TRUE(d->rateButton && d->exitButton && d->title && d->finalPanel && d->activeStar && d->passiveStar);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(d->stars[i]->gameObject()->name(), std::to_string(i));
+  }
+  for (auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
 TEST_F(RateDialogs, LaterClosesWithoutRatingAndABadlyNamedStarChangesNothing) {
   Shell();
   AdController::instance->PromptRateMenu(0);

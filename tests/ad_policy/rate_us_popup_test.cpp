@@ -3,8 +3,12 @@
 // and that a rated game never shows it again.
 
 #include "monetisation/policy/rate_us_popup.h"
+#include <cstdlib>
+#include <filesystem>
+
 #include "monetisation/fake_services.h"
 #include "monetisation/policy/inapp_review_manager.h"
+#include "platform/engine/io/ui.h"
 #include "platform/sdk/review/review_sdk.h"
 #include "policy_fixture.h"
 
@@ -153,6 +157,42 @@ TEST_F(RatePopup, WithoutHubOrControllerARatingStillStoresAndCloses) {
   EXPECT_FALSE(ref);
   EXPECT_TRUE(RateUsPopup::IsRated());
   EXPECT_EQ(sdk::Review::RequestCount(), 0);
+}
+
+TEST_F(RatePopup, TheShippedPopupRatesThroughItsButtonsAndItsThankYouCloses) {
+  const char* source = std::getenv("REDOUBT_SOURCE_DIR");
+  const std::filesystem::path shipped = std::filesystem::path(source ? source : ".") / "content";
+  for (const char* file : {"assets.json", "templates/RateUsPopup.json"})
+    std::filesystem::copy_file(shipped / file, root_ / "content" / file);
+  FakeAnalyticsHub* hub = MakeCurrentAnalyticsHub();
+  LogCapture log;
+  GameObject* tpl = Templates::Get("RateUsPopup");
+  ASSERT_TRUE(tpl);
+  for (auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+  auto* p = Instantiate(tpl)->GetComponent<RateUsPopup>();
+  ASSERT_TRUE(p);
+  ASSERT_EQ(p->stars.size(), 5u);
+  auto press = [](const char* path) {
+    GameObject* go = GameObject::Find(path);
+    ASSERT_TRUE(go) << path;
+    go->GetComponent<Button>()->onClick.Invoke();
+  };
+  Run(60.1);
+  ASSERT_TRUE(Shown(p));
+  press("RateUsPopup(Clone)/StarPanel/Stars/StarButton1");
+  EXPECT_EQ(StarsShown(p), 2);
+  Run(0.6);
+  EXPECT_TRUE(p->thankYouPanel->activeSelf());
+  press("RateUsPopup(Clone)/ThankYouPanel/CloseButton");
+  EXPECT_FALSE(p->thankYouPanel->activeSelf());
+  EXPECT_FALSE(p->rateUsBG->activeSelf());
+  Run(60.1);
+  ASSERT_TRUE(Shown(p));
+  Ref<RateUsPopup> ref(p);
+  press("RateUsPopup(Clone)/StarPanel/Stars/StarButton4");
+  Run(1.1);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(hub->events, (std::vector<std::string>{"Rate_US_Less_Then_4", "Rate_US_5_Star"}));
 }
 
 TEST_F(RatePopup, ARatedGameDestroysThePopupWhenItIsCreated) {

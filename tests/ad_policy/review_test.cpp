@@ -57,5 +57,51 @@ TEST_F(Review, ALaunchWithAnInfoNoRequestGaveIsRefused) {
   EXPECT_EQ(sdk::Review::ShownCount(), 1);
 }
 
+TEST_F(Review, AnswersComeFromTheReviewFileAndNoNetworkFailsTheRequest) {
+  WriteContent("review.json", R"({"launchError": "InternalError", "requestSeconds": 0})");
+  auto* review = GameObject::Create("Shell")->AddComponent<InappReviewManager>();
+  LogCapture log;
+  review->showRateMenu();
+  Run(1);
+  EXPECT_TRUE(log.Contains("<color=orange>InternalError</color>"));
+  EXPECT_EQ(sdk::Review::Settings().requestSeconds, 0);
+  EXPECT_EQ(sdk::Review::Settings().launchSeconds, 0.5);
+
+  Network(NetworkReachability::NotReachable);
+  review->showRateMenu();
+  Run(1);
+  EXPECT_TRUE(log.Contains("<color=orange>NoNetwork</color>"));
+  EXPECT_EQ(sdk::Review::LaunchCount(), 1);
+}
+
+TEST_F(Review, ABadReviewFileNamesThePlaceAndKeepsTheDefaults) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {R"({"launchError": "Crash"})", "review.json: launchError: expects one of NoError, StoreNotFound"},
+      {R"({"requestSeconds": -1})", "review.json: requestSeconds: expects seconds from 0 to 3600"},
+      {R"({"delay": 1})", "review.json: delay: unknown key"},
+      {"[1]", "review.json: expects an object"},
+      {"{", "review.json:1:"},
+  };
+  for (const auto& c : cases) {
+    sdk::ReviewSettings s;
+    std::string error;
+    EXPECT_FALSE(sdk::ReadReviewSettings(c.text, "review.json", s, error)) << c.text;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_EQ(s.launchError, sdk::ReviewErrorCode::NoError);
+    EXPECT_EQ(s.requestSeconds, 0.2);
+  }
+  // In a run the error is reported once and the review still works on the defaults.
+  WriteContent("review.json", R"({"launchError": 3})");
+  auto* review = GameObject::Create("Shell")->AddComponent<InappReviewManager>();
+  LogCapture log;
+  review->showRateMenu();
+  Run(1);
+  EXPECT_TRUE(log.Contains("review.json: launchError: expects one of", LogLevel::Error));
+  EXPECT_TRUE(log.Contains("Rate Us operation successfull"));
+}
+
 }  // namespace
 }  // namespace redoubt::testing

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/content.h"
+#include "platform/engine/detail/json_variant.h"
+#include "platform/engine/io/device.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "platform/engine/trace.h"
@@ -21,6 +24,7 @@ struct Pending {
 
 struct State {
   ReviewSettings settings;
+  bool settingsRead = false;
   std::vector<Pending> pending;
   std::set<int> grantedInfos;  // infos handed out by successful requests
   int lastInfo = 0;
@@ -34,6 +38,24 @@ State& S() {
 
 double Now() { return Time::clock().unscaledTime; }
 
+constexpr ReviewErrorCode kCodes[] = {ReviewErrorCode::NoError,         ReviewErrorCode::StoreNotFound,
+                                      ReviewErrorCode::InvalidRequest,  ReviewErrorCode::InternalError,
+                                      ReviewErrorCode::OperationFailed, ReviewErrorCode::NoNetwork};
+
+void EnsureSettings() {
+  State& s = S();
+  if (s.settingsRead) return;
+  s.settingsRead = true;
+  const std::string path = Content::Path("review.json");
+  std::string text, error;
+  if (!Content::ReadFile(path, text, nullptr)) return;  // no file: the defaults
+  ReviewSettings read;
+  if (ReadReviewSettings(text, path, read, error))
+    s.settings = read;
+  else
+    EngineLog::Error(error);
+}
+
 void Report(std::string_view event, ReviewErrorCode error) {
   const std::string name(ReviewErrorName(error));
   if (Trace::IsListening()) Trace::Write("review", {{"event", event}, {"error", name}});
@@ -44,7 +66,8 @@ void Complete(Pending& p) {
   State& s = S();
   ReviewOperation& op = *p.op;
   if (!p.launch) {
-    op.error = s.settings.requestError;
+    op.error = Application::internetReachability() == NetworkReachability::NotReachable ? ReviewErrorCode::NoNetwork
+                                                                                        : s.settings.requestError;
     if (op.error == ReviewErrorCode::NoError) {
       op.result.id = ++s.lastInfo;
       s.grantedInfos.insert(op.result.id);
@@ -94,11 +117,56 @@ std::string_view ReviewErrorName(ReviewErrorCode code) {
       return "InternalError";
     case ReviewErrorCode::OperationFailed:
       return "OperationFailed";
+    case ReviewErrorCode::NoNetwork:
+      return "NoNetwork";
   }
   return "Unknown";
 }
 
+bool ReadReviewSettings(std::string_view text, const std::string& file, ReviewSettings& out, std::string& error) {
+  nlohmann::ordered_json j;
+  if (!detail::ParseJson(std::string(text), file, j, error)) return false;
+  if (!j.is_object()) {
+    error = file + ": expects an object, got " + j.type_name();
+    return false;
+  }
+  ReviewSettings read = out;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& key = it.key();
+    const auto& v = it.value();
+    const std::string at = file + ": " + key + ": ";
+    if (key == "requestError" || key == "launchError") {
+      ReviewErrorCode* target = key == "requestError" ? &read.requestError : &read.launchError;
+      bool found = false;
+      if (v.is_string())
+        for (ReviewErrorCode c : kCodes)
+          if (ReviewErrorName(c) == v.get<std::string>()) {
+            *target = c;
+            found = true;
+          }
+      if (!found) {
+        std::string names;
+        for (ReviewErrorCode c : kCodes) names += (names.empty() ? "" : ", ") + std::string(ReviewErrorName(c));
+        error = at + "expects one of " + names;
+        return false;
+      }
+    } else if (key == "requestSeconds" || key == "launchSeconds") {
+      if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= 3600)) {
+        error = at + "expects seconds from 0 to 3600";
+        return false;
+      }
+      (key == "requestSeconds" ? read.requestSeconds : read.launchSeconds) = v.get<double>();
+    } else {
+      error = at + "unknown key";
+      return false;
+    }
+  }
+  out = read;
+  return true;
+}
+
 std::shared_ptr<const ReviewOperation> ReviewManager::RequestReviewFlow() {
+  EnsureSettings();
   State& s = S();
   ++s.requests;
   auto op = std::make_shared<ReviewOperation>();
@@ -124,7 +192,10 @@ std::shared_ptr<const ReviewOperation> ReviewManager::LaunchReviewFlow(const Rev
 }
 
 namespace Review {
-void SetSettings(const ReviewSettings& settings) { S().settings = settings; }
+void SetSettings(const ReviewSettings& settings) {
+  S().settings = settings;
+  S().settingsRead = true;
+}
 const ReviewSettings& Settings() { return S().settings; }
 int RequestCount() { return S().requests; }
 int LaunchCount() { return S().launches; }

@@ -9,15 +9,25 @@
 // - a request completes `requestSeconds` after it was made, with `requestError`;
 // - a launch completes `launchSeconds` after it was made, with `launchError`; a launch with an info
 //   that no successful request produced fails at once with `InvalidRequest`.
+// - while the network is unreachable (the device facts' "internetReachability") a request fails
+//   with `NoNetwork`.
 // Every request and outcome is written to the trace ("review" records) and to the engine log as an
-// info line. The answers are settings (tests set them; the defaults succeed).
+// info line.
+//
+// The answers are settings, read from content/review.json at the first request (a missing file
+// keeps the defaults, which succeed; tests set them directly):
+//   { "requestError": "NoError", "launchError": "OperationFailed",   ReviewErrorCode names
+//     "requestSeconds": 0.2, "launchSeconds": 0.5 }                   real seconds, 0 … 3600
+// Every key is optional; an unknown key or a bad value is an error naming the file and the place,
+// and the defaults stay.
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace redoubt::sdk {
 
-enum class ReviewErrorCode { NoError, StoreNotFound, InvalidRequest, InternalError, OperationFailed };
+enum class ReviewErrorCode { NoError, StoreNotFound, InvalidRequest, InternalError, OperationFailed, NoNetwork };
 
 /// The code's name as it is reported ("NoError", "StoreNotFound", ...).
 std::string_view ReviewErrorName(ReviewErrorCode code);
@@ -51,7 +61,11 @@ class ReviewManager {
   std::shared_ptr<const ReviewOperation> LaunchReviewFlow(const ReviewInfo& info);
 };
 
+/// Reads review settings from text; `file` names it in errors. False with the error, `out` unchanged.
+bool ReadReviewSettings(std::string_view text, const std::string& file, ReviewSettings& out, std::string& error);
+
 namespace Review {
+/// Replaces the settings (and the file is no longer read).
 void SetSettings(const ReviewSettings& settings);
 const ReviewSettings& Settings();
 /// Requests and launches asked for since the last reset.

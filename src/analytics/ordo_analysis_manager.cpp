@@ -208,11 +208,13 @@ void OrdoAnalysisManager::PaidAdAnalytics(std::string_view /*adString*/, const s
     return;
   }
   if (OrdoRemoteConfig::logcat) {
+    // "ad_impression ad_platform=AppLovin, ad_source=..., value=0.002, currency=USD"
     std::string text = "ad_impression";
+    const char* separator = " ";
     for (auto& p : parameters) {
-      text += text.size() == 13 ? " " : ", ";
-      text +=
-          p.name + "=" + (p.value.as<std::string>() ? *p.value.as<std::string>() : FormatText("{0}", adInfo.revenue));
+      const std::string* word = p.value.as<std::string>();
+      text += separator + p.name + "=" + (word ? *word : FormatText("{0}", p.value.toDouble()));
+      separator = ", ";
     }
     OrdoDebuger::Log(text);
   }

@@ -87,6 +87,15 @@ TEST_F(IapButtonTest, ADeferredPurchaseGrantsOnceApprovedAndFailsOnceDeclined) {
   EXPECT_TRUE(sdk::StoreSdk::ResolveDeferred(kCoins, false));
   EXPECT_EQ(counts.fail, 1);
   EXPECT_FALSE(sdk::StoreSdk::ResolveDeferred(kCoins, true));
+
+  // With an approval time the store ends it on its own.
+  Store([](sdk::StoreSettings& s) { s.deferredSeconds = 2; });
+  sdk::StoreSdk::SetOutcome(kCoins, sdk::PurchaseOutcome::Deferred);
+  button->purchaseProduct();
+  Run(2);
+  EXPECT_EQ(counts.success, 1);
+  Run(1);
+  EXPECT_EQ(counts.success, 2);
 }
 
 TEST_F(IapButtonTest, APurchaseIsGrantedOnce) {
@@ -146,6 +155,13 @@ TEST_F(IapButtonTest, APurchaseTheStoreDidNotConfirmGrantsNothing) {
     EXPECT_TRUE(log.Contains("the store did not confirm it", LogLevel::Warning)) << c.what;
     EXPECT_TRUE(log.Contains("Payload") == false) << c.what << ": the receipt is quoted";
   }
+  // The real receipt under a new transaction number is still the old transaction.
+  LogCapture log;
+  sdk::PurchaseEventArgs replay{real};
+  replay.purchasedProduct.transactionID = "GPA.fresh";
+  OrdoIAPListener::purchaseSuccessfull(replay);
+  EXPECT_EQ(counts.success, 1);
+  EXPECT_TRUE(log.Contains("already granted", LogLevel::Warning));
   EXPECT_TRUE(button->isListeningForPurchase());
 }
 

@@ -49,19 +49,20 @@ std::string IAPRestoreIDs::ToString() const {
   return text;
 }
 
-void OrdoIAPListener::Awake() { DontDestroyOnLoad(gameObject()); }
+void OrdoIAPListener::Start() { DontDestroyOnLoad(gameObject()); }
 
 void OrdoIAPListener::purchaseSuccessfull(const sdk::PurchaseEventArgs& args) {
   const sdk::Product& product = args.purchasedProduct;
-  std::string why;
-  if (!sdk::StoreSdk::ValidateReceipt(product.receipt, product.definition.id, &why)) {
+  std::string why, transaction;
+  if (!sdk::StoreSdk::ValidateReceipt(product.receipt, product.definition.id, &why, &transaction)) {
     Debug::LogWarning("OrdoIAPListener: purchase of '" + product.definition.id +
                       "' not granted: the store did not confirm it (" + why + ")");
     return;
   }
-  if (!Granted().insert(product.transactionID).second) {
+  // Once per transaction of the receipt itself, whatever the product record claims.
+  if (!Granted().insert(transaction).second) {
     Debug::LogWarning("OrdoIAPListener: purchase of '" + product.definition.id + "' already granted (transaction " +
-                      product.transactionID + ")");
+                      transaction + ")");
     return;
   }
   purchaseSuccess.Raise(args);

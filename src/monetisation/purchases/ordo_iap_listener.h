@@ -46,7 +46,8 @@ class OrdoIAPListener : public Component {
   /// A localised price for a product: (productID, productPrice).
   static inline Event<const std::string&, const std::string&> OnProductPriceSuccess;
 
-  void Awake() override;
+  /// Survives scene loads from its first frame.
+  void Start() override;
 
   // Entry points ------------------------------------------------------------------------------------
   /// Raises `purchaseSuccess` when the store confirms the purchase (see the top of this file).

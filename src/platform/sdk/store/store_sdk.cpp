@@ -357,7 +357,8 @@ bool detail::IssueOutside(std::string_view productIdText, ProductType type, Prod
   return true;
 }
 
-bool ValidateReceipt(std::string_view receipt, std::string_view productId, std::string* why) {
+bool ValidateReceipt(std::string_view receipt, std::string_view productId, std::string* why,
+                     std::string* transactionId) {
   auto refuse = [why](const char* reason) {
     if (why) *why = reason;
     return false;
@@ -373,6 +374,7 @@ bool ValidateReceipt(std::string_view receipt, std::string_view productId, std::
   if (it == S().transactions.end()) return refuse("the store issued no such transaction");
   if (it->second.receipt != receipt) return refuse("the receipt does not match the store's record");
   if (it->second.productId != productId) return refuse("the receipt is for another product");
+  if (transactionId) *transactionId = it->second.id;
   return true;
 }
 

@@ -140,8 +140,10 @@ bool IsInitialized();
 
 /// True when `receipt` is one this store issued, for a transaction of `productId` that it
 /// completed or is completing. A forged, altered or replayed-for-another-product receipt is
-/// refused; `why` says why (never quoting the receipt).
-bool ValidateReceipt(std::string_view receipt, std::string_view productId, std::string* why = nullptr);
+/// refused; `why` says why (never quoting the receipt). `transactionId` receives the transaction
+/// the receipt stands for, as the store recorded it.
+bool ValidateReceipt(std::string_view receipt, std::string_view productId, std::string* why = nullptr,
+                     std::string* transactionId = nullptr);
 
 // Inspection and test hooks ----------------------------------------------------------------------
 /// The settings in force (read from content/store.json on first use).

@@ -1,0 +1,59 @@
+// Actor look-ups and the registry of running interpreters.
+
+#include "graph_ai/ai_actor.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/kit/actor_registry.h"
+
+namespace redoubt::ai {
+
+AIActor* AIActor::Of(kit::KitActor* actor) {
+  // The game's actor derives from both interfaces; the kit's is polymorphic, so a cross-cast finds
+  // the other side or says there is none.
+  return actor ? dynamic_cast<AIActor*>(actor) : nullptr;
+}
+
+AIActor* AIActor::Of(const GameObject* object) {
+  if (!object) return nullptr;
+  return Of(kit::ActorRegistry::Global().ActorOf(object));
+}
+
+namespace AIAgents {
+namespace {
+struct Entry {
+  const GameObject* object;
+  State* state;
+};
+// Few characters run graphs at once; a flat list in registration order keeps look-ups cheap and
+// friend scans deterministic.
+std::vector<Entry>& entries() {
+  static std::vector<Entry> list;
+  return list;
+}
+}  // namespace
+
+void Register(GameObject* object, State* state) {
+  if (!object || !state) return;
+  auto& list = entries();
+  std::erase_if(list, [&](const Entry& e) { return e.object == object || e.state == state; });
+  list.push_back({object, state});
+}
+
+void Unregister(const State* state) {
+  std::erase_if(entries(), [&](const Entry& e) { return e.state == state; });
+}
+
+State* StateOf(const GameObject* object) {
+  if (!object) return nullptr;
+  for (const Entry& e : entries())
+    if (e.object == object) return e.state;
+  return nullptr;
+}
+
+int Count() { return static_cast<int>(entries().size()); }
+void Clear() { entries().clear(); }
+}  // namespace AIAgents
+
+}  // namespace redoubt::ai

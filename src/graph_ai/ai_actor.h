@@ -1,0 +1,91 @@
+#pragma once
+// The seams between the interpreter and the characters it runs for.
+//
+// `AIActor` is what the interpreter and its built-in values read of a combat participant. The
+// game's actor component (BaseActor / Actor) implements it beside the kit's `KitActor`; the
+// interpreter finds the actor of a scene object through the kit's actor registry and a cross-cast,
+// so it never includes the actors subsystem (which builds on this one for its AI controller).
+//
+// `AIAgents` is the registry of running interpreters by character object: the AI controller
+// registers its `State` in OnEnable and unregisters it in OnDisable. It answers "does this object
+// have an AI controller, and which `State` does it run" for friend scans and for events sent to
+// other characters. Entries are plain pointers valid between those two calls.
+
+#include <cstdint>
+#include <span>
+
+#include "platform/engine/math.h"
+
+namespace redoubt {
+class GameObject;
+class Animator;
+}  // namespace redoubt
+
+namespace redoubt::kit {
+class Cover;
+class KitActor;
+struct WeaponDescription;
+}  // namespace redoubt::kit
+
+namespace redoubt::ai {
+
+class State;
+
+class AIActor {
+ public:
+  /// The character's scene object.
+  virtual GameObject* ActorGameObject() const = 0;
+  /// The same participant as the kit's registry knows it.
+  virtual kit::KitActor* Kit() = 0;
+  /// Feet position, metres.
+  virtual Vector3 Position() const = 0;
+  /// Unit horizontal forward direction of the body.
+  virtual Vector3 Forward() const = 0;
+  /// Direction of the motor's movement (length at most 1).
+  virtual Vector3 MoveDirection() const = 0;
+  /// Where the head faces (sight tests).
+  virtual Vector3 HeadDirection() const = 0;
+  virtual std::int32_t Side() const = 0;
+  virtual bool IsAlive() const = 0;
+  virtual bool IsAlerted() const = 0;
+  /// The cover the actor occupies, or null.
+  virtual kit::Cover* Cover() const = 0;
+  /// Health over maximum health, 1 without a health component.
+  virtual float HealthFraction() const = 0;
+  /// The equipped weapon has a gun.
+  virtual bool IsArmed() const = 0;
+  /// The current weapon description, or null.
+  virtual const kit::WeaponDescription* Weapon() const = 0;
+  /// Offsets from the position to the top of the body as it is now / when standing.
+  virtual Vector3 RelativeTopPosition() const = 0;
+  virtual Vector3 RelativeStandingTopPosition() const = 0;
+  Vector3 TopPosition() const { return Position() + RelativeTopPosition(); }
+  /// The kit's view-distance rule for this actor's zones.
+  virtual float GetViewDistance(float viewDistance, bool isAlerted) const = 0;
+  /// The character's animator, or null.
+  virtual Animator* GetAnimator() const = 0;
+
+  /// The actor of a scene object (registered with the kit and implementing this interface), or null.
+  static AIActor* Of(const GameObject* object);
+  /// The actor behind a kit actor, or null.
+  static AIActor* Of(kit::KitActor* actor);
+
+ protected:
+  ~AIActor() = default;
+};
+
+namespace AIAgents {
+/// Registers the interpreter of the character `object`; a second registration of the object
+/// replaces the first.
+void Register(GameObject* object, State* state);
+/// Removes the entry of `state` (whatever its object).
+void Unregister(const State* state);
+/// The interpreter of the AI controller on `object`, or null.
+State* StateOf(const GameObject* object);
+/// Number of registered interpreters.
+int Count();
+/// Forgets every entry (tests, world resets).
+void Clear();
+}  // namespace AIAgents
+
+}  // namespace redoubt::ai

@@ -1,0 +1,72 @@
+#pragma once
+// Graph assets: brains stored as JSON in content/graphs/NAME.json, loaded once on first use and
+// shared read-only by every character that runs them.
+//
+// Document (every key optional unless said; unknown keys are errors):
+//   { <the 32 behaviour settings by name>: bool or number,
+//     "Layers": [ LAYER... ],
+//     "Actions" | "Variables" | "Expressions" | "Extensions" | "Comments" | "Triggers" |
+//     "NodeTriggers": { "keys": [id...], "values": [RECORD...] },    (parallel lists, ids > 0)
+//     "_id": last id given out (at least every key) }
+// LAYER: { "Name", "IsFreezingLayersAbove", "Actions", "Expressions", "GlobalSaves", "Comments"
+//          (id lists), "Entry": ENTRY, "Any": NODE }
+// NODE (every layer node): "Parent", "EditorPosition" [x, y], "EditorWidth", "EditorHeight",
+//   "HasEditorTopConnection"..., "LabelWidth", "PropertyWidth", and the behaviour object field by
+//   field: "_type" (class name), "_fieldNames", "_serializedValues", "_serializedVariableReferences"
+//   ([{"ID"}]), "_serializedTriggerReferences" ([{"ID"}]), "_serializedEvents" (numbers),
+//   "_serializedValueArray"; a triggered node adds "Triggers", an entry "Init", an extension node
+//   "Owner", a comment "Text", an action node "Name", "HasLimitedTime", "TimeLimit" (VALUE),
+//   "TimeOutTrigger", "SuccessTrigger", "FailureTrigger", "Extensions", "Entry", "Any", "Exit",
+//   "Fail", "EditorDebugValue".
+// VALUE: { "Type": 0-13, "ID", "Vector": [x, y, z], "Object": null or a sound clip's name,
+//          "Text", "Array": [VALUE...] or null, "SubType": 0-13, "LocalEditorRect": [x, y, w, h] }
+// Variables: "Name", "Value", "Class" (0-2), editor rectangles, "OwningNode", "HasConnection".
+// Node triggers: "Name", "Target", "Owner", "Type" (0-3), "ID", "Event" (0-24), "Expression",
+//   "ExpressionValue", "Values", "Saves", "LocalEditorRect", "EditorDebugValue".
+// Custom triggers: "Name", "Values": [{"Name", "Type"}].
+//
+// Loading sets each class field from the first stored name equal to it; fields a stored graph
+// does not name keep their defaults, stored names the class no longer has are ignored. A node
+// whose class is not registered loads without behaviour, with a warning naming the place.
+// Errors name the file and the place ("content/graphs/guard.json: Actions.values[2].TimeLimit.Type:
+// expects a value kind 0 to 13, got 40"); a bad asset loads as nothing and never crashes. References
+// that lead nowhere (trigger targets, layer lists, parents), parent and expression reference
+// cycles, duplicate keys and ids beyond `_id` are errors.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graph_ai/brain.h"
+#include "platform/engine/reflect.h"
+
+namespace redoubt::ai {
+
+/// The handle AI controllers hold and scenes set by asset name ("brain": "guard").
+using BrainAsset = std::shared_ptr<const Brain>;
+
+namespace Brains {
+/// The brain content/graphs/NAME.json, loaded on first use and shared. Null when the name is not a
+/// plain file name or the file is missing or malformed; the errors are logged once per name.
+BrainAsset Load(std::string_view name);
+/// Reads a brain from JSON text; `file` names it in errors. Null when malformed; the errors go to
+/// `errors` and the warnings to `warnings` when given (nothing is logged then), else to the log.
+std::shared_ptr<Brain> Parse(std::string_view name, std::string_view text, std::string_view file,
+                             std::vector<std::string>* errors = nullptr, std::vector<std::string>* warnings = nullptr);
+/// The stored form of a brain (what Parse reads back to the same graph).
+std::string Store(const Brain& brain);
+/// Forgets every loaded asset (a world reset does it).
+void Clear();
+}  // namespace Brains
+
+}  // namespace redoubt::ai
+
+namespace redoubt {
+/// Scene fields holding a brain are read from the asset name, or null for none.
+template <>
+struct Codec<ai::BrainAsset> {
+  static bool Read(const Variant& v, ai::BrainAsset& out, const FieldContext& ctx);
+  static Variant Write(const ai::BrainAsset& brain);
+};
+}  // namespace redoubt

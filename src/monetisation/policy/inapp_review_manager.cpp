@@ -30,7 +30,7 @@ InappReviewManager* InappReviewManager::Current() {
 void InappReviewManager::showRateMenu() { StartCoroutine(requireRate()); }
 
 Routine InappReviewManager::requireRate() {
-  co_await WaitForSecondsRealtime(0.1f);
+  co_await WaitForSecondsRealtime{0.1f};
   sdk::ReviewManager manager;
   std::shared_ptr<const sdk::ReviewOperation> request = manager.RequestReviewFlow();
   // The waits capture plain pointers: the operations live in this frame's locals meanwhile.

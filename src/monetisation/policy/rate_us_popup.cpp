@@ -81,11 +81,11 @@ Routine RateUsPopup::Rate(int index) {
     Send("Rate_US_" + std::to_string(static_cast<int64_t>(index) + 1) + "_Star");
     SetIsRated(true);
     if (InappReviewManager* review = InappReviewManager::Current()) review->showRateMenu();
-    co_await WaitForSeconds(1.0f);
+    co_await WaitForSeconds{1.0f};
     Destroy(gameObject());
     co_return;
   }
-  co_await WaitForSeconds(0.5f);
+  co_await WaitForSeconds{0.5f};
   SetVisible(rateUsPanel, false);
   SetVisible(thankYouPanel, true);
   timerCount = 0;

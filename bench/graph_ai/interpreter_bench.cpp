@@ -85,8 +85,8 @@ struct Scene {
     World::Reset();
     for (int i = 0; i < count; ++i) {
       const int side = i % 2;
-      auto actor = std::make_unique<testing::FakeActor>("AI", Vector3(static_cast<float>(i / 2) * 3.0f, 0,
-                                                                         side ? 15.0f : 0.0f), side);
+      auto actor = std::make_unique<testing::FakeActor>(
+          "AI", Vector3(static_cast<float>(i / 2) * 3.0f, 0, side ? 15.0f : 0.0f), side);
       actor->forward = side ? Vector3(0, 0, -1) : Vector3(0, 0, 1);
       auto state = std::make_unique<State>();
       state->SetStaticWorld(&field);
@@ -126,8 +126,8 @@ void BM_InterpreterFrame(benchmark::State& st) {
     ++frames;
   }
   st.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
-  st.counters["us_per_character"] =
-      benchmark::Counter(static_cast<double>(frames) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  st.counters["us_per_character"] = benchmark::Counter(static_cast<double>(frames) * count,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   int engaged = 0;
   for (auto& s : scene.states) engaged += s->Target ? 1 : 0;
   st.counters["with_target"] = engaged;

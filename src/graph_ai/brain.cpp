@@ -63,8 +63,8 @@ void ActionNode::RemoveExtensionAt(int index) {
 }
 bool ActionNode::ContainsExtension(std::int32_t id) const { return Contains(Extensions, id); }
 bool ActionNode::ContainsTrigger(std::int32_t id) const {
-  return id != 0 && (TriggeredNode::ContainsTrigger(id) || SuccessTrigger == id || FailureTrigger == id ||
-                     TimeOutTrigger == id);
+  return id != 0 &&
+         (TriggeredNode::ContainsTrigger(id) || SuccessTrigger == id || FailureTrigger == id || TimeOutTrigger == id);
 }
 
 const ActionNode* Brain::GetAction(std::int32_t id) const { return Find(Actions, id); }

@@ -73,20 +73,40 @@ const char* kMapNames[] = {"Actions", "Variables", "Expressions", "Extensions", 
 const char* TypeName(const json& j) { return j.type_name(); }
 
 // The keys every layer node may carry, and those of each record kind on top.
-const std::vector<std::string> kLayerNodeKeys = {
-    "LabelWidth", "CurrentLabelWidth", "PropertyWidth", "CurrentPropertyWidth", "Parent", "EditorPosition",
-    "EditorWidth", "EditorHeight", "HasEditorTopConnection", "HasEditorLeftConnection", "HasEditorRightConnection",
-    "HasEditorBottomConnection", "_type", "_fieldNames", "_serializedValues", "_serializedVariableReferences",
-    "_serializedTriggerReferences", "_serializedEvents", "_serializedValueArray"};
+const std::vector<std::string> kLayerNodeKeys = {"LabelWidth",
+                                                 "CurrentLabelWidth",
+                                                 "PropertyWidth",
+                                                 "CurrentPropertyWidth",
+                                                 "Parent",
+                                                 "EditorPosition",
+                                                 "EditorWidth",
+                                                 "EditorHeight",
+                                                 "HasEditorTopConnection",
+                                                 "HasEditorLeftConnection",
+                                                 "HasEditorRightConnection",
+                                                 "HasEditorBottomConnection",
+                                                 "_type",
+                                                 "_fieldNames",
+                                                 "_serializedValues",
+                                                 "_serializedVariableReferences",
+                                                 "_serializedTriggerReferences",
+                                                 "_serializedEvents",
+                                                 "_serializedValueArray"};
 
 struct Reader {
   std::string file;
   std::vector<std::string>& errors;
   std::vector<std::string>& warnings;
 
-  void Error(const std::string& place, const std::string& message) { errors.push_back(file + ": " + place + ": " + message); }
-  void Warn(const std::string& place, const std::string& message) { warnings.push_back(file + ": " + place + ": " + message); }
-  static std::string At(const std::string& place, const std::string& key) { return place.empty() ? key : place + "." + key; }
+  void Error(const std::string& place, const std::string& message) {
+    errors.push_back(file + ": " + place + ": " + message);
+  }
+  void Warn(const std::string& place, const std::string& message) {
+    warnings.push_back(file + ": " + place + ": " + message);
+  }
+  static std::string At(const std::string& place, const std::string& key) {
+    return place.empty() ? key : place + "." + key;
+  }
   static std::string At(const std::string& place, size_t i) { return place + "[" + std::to_string(i) + "]"; }
 
   // A record whose keys are all among `keys` (and `more`).
@@ -192,7 +212,8 @@ struct Reader {
     std::int32_t n = 0;
     if (!IntOf(v, n, place)) return false;
     if (n < 0 || n >= count) {
-      Error(place, std::string("expects ") + what + " 0 to " + std::to_string(count - 1) + ", got " + std::to_string(n));
+      Error(place,
+            std::string("expects ") + what + " 0 to " + std::to_string(count - 1) + ", got " + std::to_string(n));
       return false;
     }
     out = static_cast<E>(n);
@@ -208,7 +229,8 @@ struct Reader {
       EnumOf(*t, v.SubType, kValueTypeCount, "a value kind", At(place, "SubType"));
     Int(j, "ID", v.ID, place);
     float f[3] = {};
-    if (const json* vec = Member(j, "Vector"); vec && Floats(*vec, f, 3, At(place, "Vector"))) v.Vector = {f[0], f[1], f[2]};
+    if (const json* vec = Member(j, "Vector"); vec && Floats(*vec, f, 3, At(place, "Vector")))
+      v.Vector = {f[0], f[1], f[2]};
     String(j, "Text", v.Text, place);
     RectOf(j, "LocalEditorRect", v.LocalEditorRect, place);
     if (const json* o = Member(j, "Object"); o && !o->is_null()) {
@@ -225,7 +247,8 @@ struct Reader {
         Error(At(place, "Array"), "nests values too deeply");
       } else {
         v.Array = std::make_shared<std::vector<Value>>();
-        for (size_t i = 0; i < a->size(); ++i) v.Array->push_back(ReadValue((*a)[i], At(At(place, "Array"), i), depth + 1));
+        for (size_t i = 0; i < a->size(); ++i)
+          v.Array->push_back(ReadValue((*a)[i], At(At(place, "Array"), i), depth + 1));
       }
     }
     return v;
@@ -308,17 +331,22 @@ struct Reader {
             *FieldAddress<Value>(*object, field) = ReadValue((*values)[i], At(At(place, "_serializedValues"), i));
           break;
         case FieldKind::VariableReference:
-          if (variables && i < variables->size()) ReadReference((*variables)[i], FieldAddress<VariableReference>(*object, field)->ID, At(At(place, "_serializedVariableReferences"), i));
+          if (variables && i < variables->size())
+            ReadReference((*variables)[i], FieldAddress<VariableReference>(*object, field)->ID,
+                          At(At(place, "_serializedVariableReferences"), i));
           break;
         case FieldKind::TriggerReference:
-          if (triggers && i < triggers->size()) ReadReference((*triggers)[i], FieldAddress<TriggerReference>(*object, field)->ID, At(At(place, "_serializedTriggerReferences"), i));
+          if (triggers && i < triggers->size())
+            ReadReference((*triggers)[i], FieldAddress<TriggerReference>(*object, field)->ID,
+                          At(At(place, "_serializedTriggerReferences"), i));
           break;
         case FieldKind::Event:
           if (events && i < events->size())
             EnumOf((*events)[i], *FieldAddress<AIEvent>(*object, field), kAIEventCount, "an event",
                    At(At(place, "_serializedEvents"), i));
           break;
-        default: break;
+        default:
+          break;
       }
     }
     n.Attachment = std::move(object);
@@ -376,8 +404,8 @@ struct Reader {
 
   void ReadAction(const json& j, ActionNode& n, const std::string& place) {
     if (!Record(j, place, kLayerNodeKeys,
-                {"Triggers", "Name", "HasLimitedTime", "TimeLimit", "TimeOutTrigger", "SuccessTrigger", "FailureTrigger",
-                 "Extensions", "Entry", "Any", "Exit", "Fail", "EditorDebugValue"}))
+                {"Triggers", "Name", "HasLimitedTime", "TimeLimit", "TimeOutTrigger", "SuccessTrigger",
+                 "FailureTrigger", "Extensions", "Entry", "Any", "Exit", "Fail", "EditorDebugValue"}))
       return;
     ReadTriggered(j, n, place, NodeKind::Action);
     String(j, "Name", n.Name, place);
@@ -397,8 +425,8 @@ struct Reader {
   void ReadNodeTrigger(const json& j, NodeTrigger& t, const std::string& place) {
     if (!Record(j, place,
                 {"LabelWidth", "CurrentLabelWidth", "PropertyWidth", "CurrentPropertyWidth", "Name", "Target", "Owner",
-                 "LocalEditorRect", "EditorDebugValue", "Type", "ID", "Event", "Expression", "ExpressionValue", "Values",
-                 "Saves"}))
+                 "LocalEditorRect", "EditorDebugValue", "Type", "ID", "Event", "Expression", "ExpressionValue",
+                 "Values", "Saves"}))
       return;
     Float(j, "LabelWidth", t.LabelWidth, place);
     Float(j, "PropertyWidth", t.PropertyWidth, place);
@@ -417,7 +445,8 @@ struct Reader {
   }
 
   void ReadVariable(const json& j, Variable& v, const std::string& place) {
-    if (!Record(j, place, {"Name", "Value", "Class", "LocalEditorRect", "ScreenEditorRect", "OwningNode", "HasConnection"}))
+    if (!Record(j, place,
+                {"Name", "Value", "Class", "LocalEditorRect", "ScreenEditorRect", "OwningNode", "HasConnection"}))
       return;
     String(j, "Name", v.Name, place);
     if (const json* x = Member(j, "Value")) v.Value = ReadValue(*x, At(place, "Value"));
@@ -442,13 +471,15 @@ struct Reader {
       TriggerValue tv;
       if (!Record((*values)[i], at, {"Name", "Type"})) continue;
       String((*values)[i], "Name", tv.Name, at);
-      if (const json* x = Member((*values)[i], "Type")) EnumOf(*x, tv.Type, kValueTypeCount, "a value kind", At(at, "Type"));
+      if (const json* x = Member((*values)[i], "Type"))
+        EnumOf(*x, tv.Type, kValueTypeCount, "a value kind", At(at, "Type"));
       t.Values.push_back(std::move(tv));
     }
   }
 
   void ReadLayer(const json& j, Layer& l, const std::string& place) {
-    if (!Record(j, place, {"Name", "IsFreezingLayersAbove", "Actions", "Expressions", "GlobalSaves", "Comments", "Entry", "Any"}))
+    if (!Record(j, place,
+                {"Name", "IsFreezingLayersAbove", "Actions", "Expressions", "GlobalSaves", "Comments", "Entry", "Any"}))
       return;
     String(j, "Name", l.Name, place);
     Bool(j, "IsFreezingLayersAbove", l.IsFreezingLayersAbove, place);
@@ -479,8 +510,10 @@ struct Reader {
         }
       }
     }
-    ReadMap(doc, "Actions", brain.Actions, [&](const json& j, ActionNode& n, const std::string& p) { ReadAction(j, n, p); });
-    ReadMap(doc, "Variables", brain.Variables, [&](const json& j, Variable& v, const std::string& p) { ReadVariable(j, v, p); });
+    ReadMap(doc, "Actions", brain.Actions,
+            [&](const json& j, ActionNode& n, const std::string& p) { ReadAction(j, n, p); });
+    ReadMap(doc, "Variables", brain.Variables,
+            [&](const json& j, Variable& v, const std::string& p) { ReadVariable(j, v, p); });
     ReadMap(doc, "Expressions", brain.Expressions, [&](const json& j, ExpressionNode& n, const std::string& p) {
       if (Record(j, p, kLayerNodeKeys)) ReadLayerNode(j, n, p, NodeKind::Expression);
     });
@@ -494,8 +527,10 @@ struct Reader {
       ReadLayerNode(j, n, p, NodeKind::Action);
       String(j, "Text", n.Text, p);
     });
-    ReadMap(doc, "Triggers", brain.Triggers, [&](const json& j, ai::Trigger& t, const std::string& p) { ReadCustomTrigger(j, t, p); });
-    ReadMap(doc, "NodeTriggers", brain.NodeTriggers, [&](const json& j, NodeTrigger& t, const std::string& p) { ReadNodeTrigger(j, t, p); });
+    ReadMap(doc, "Triggers", brain.Triggers,
+            [&](const json& j, ai::Trigger& t, const std::string& p) { ReadCustomTrigger(j, t, p); });
+    ReadMap(doc, "NodeTriggers", brain.NodeTriggers,
+            [&](const json& j, NodeTrigger& t, const std::string& p) { ReadNodeTrigger(j, t, p); });
     Int(doc, "_id", brain._id, "");
     Ids(doc, "_temp", brain._temp, "");
   }
@@ -521,7 +556,8 @@ struct Checker {
   template <class Map>
   void Listed(const std::vector<std::int32_t>& ids, const Map& map, const std::string& place, const char* what) {
     for (size_t i = 0; i < ids.size(); ++i)
-      if (!map.count(ids[i])) r.Error(Reader::At(place, i), std::string("no ") + what + " has id " + std::to_string(ids[i]));
+      if (!map.count(ids[i]))
+        r.Error(Reader::At(place, i), std::string("no ") + what + " has id " + std::to_string(ids[i]));
   }
 
   // A value's references: to an expression, a variable or a built-in; the kind of the value decides nothing.
@@ -537,12 +573,14 @@ struct Checker {
     };
     keys(brain.Actions), keys(brain.Variables), keys(brain.Expressions), keys(brain.Extensions), keys(brain.Comments),
         keys(brain.Triggers), keys(brain.NodeTriggers);
-    if (maxId > brain._id) r.Error("_id", "is " + std::to_string(brain._id) + " but id " + std::to_string(maxId) + " is in use");
+    if (maxId > brain._id)
+      r.Error("_id", "is " + std::to_string(brain._id) + " but id " + std::to_string(maxId) + " is in use");
     // One id names one thing: the interpreter looks ids up in several maps.
     std::set<std::int32_t> seen;
     auto unique = [&](const auto& map, const char* name) {
       for (const auto& [id, v] : map)
-        if (!seen.insert(id).second) r.Error(std::string(name) + ".keys", "id " + std::to_string(id) + " is used twice in the brain");
+        if (!seen.insert(id).second)
+          r.Error(std::string(name) + ".keys", "id " + std::to_string(id) + " is used twice in the brain");
     };
     unique(brain.Actions, "Actions"), unique(brain.Variables, "Variables"), unique(brain.Expressions, "Expressions"),
         unique(brain.Extensions, "Extensions"), unique(brain.Comments, "Comments"), unique(brain.Triggers, "Triggers"),
@@ -589,7 +627,8 @@ struct Checker {
       if (t.Target > 0 && !brain.GetAction(t.Target))
         r.Error(Reader::At(place, "Target"), "no action has id " + std::to_string(t.Target));
       else if (t.Target < 0 && t.Target != ExitID && t.Target != FailID)
-        r.Error(Reader::At(place, "Target"), "expects an action id, -3 (exit) or -4 (fail), got " + std::to_string(t.Target));
+        r.Error(Reader::At(place, "Target"),
+                "expects an action id, -3 (exit) or -4 (fail), got " + std::to_string(t.Target));
       if (t.Type == NodeTriggerType::Custom && t.ID != 0 && !brain.GetTrigger(t.ID))
         r.Error(Reader::At(place, "ID"), "no custom trigger has id " + std::to_string(t.ID));
       for (size_t i = 0; i < t.Values.size(); ++i)
@@ -794,8 +833,11 @@ std::string Store(const Brain& brain) {
     return j;
   });
   doc["Variables"] = WriteMap(brain.Variables, [](const Variable& v) {
-    return json{{"Name", v.Name}, {"Value", WriteValue(v.Value)}, {"Class", static_cast<int>(v.Class)},
-                {"OwningNode", v.OwningNode}, {"HasConnection", v.HasConnection}};
+    return json{{"Name", v.Name},
+                {"Value", WriteValue(v.Value)},
+                {"Class", static_cast<int>(v.Class)},
+                {"OwningNode", v.OwningNode},
+                {"HasConnection", v.HasConnection}};
   });
   doc["Expressions"] = WriteMap(brain.Expressions, [](const ExpressionNode& e) {
     json j;

@@ -33,7 +33,9 @@ void ForEachParameter(NodeBehaviour* object, const std::function<void(Value&)>& 
   }
 }
 
-bool IsSave(const ExpressionNode& node) { return node.Attachment && node.Attachment->Class() && node.Attachment->Class()->isSave; }
+bool IsSave(const ExpressionNode& node) {
+  return node.Attachment && node.Attachment->Class() && node.Attachment->Class()->isSave;
+}
 }  // namespace
 
 EntryNode Brain::makeEntry(Vector2 position) {
@@ -117,7 +119,8 @@ void Brain::RemoveAction(std::int32_t id) {
   std::vector<std::int32_t> triggers = node->Triggers;
   for (std::int32_t t : {node->SuccessTrigger, node->FailureTrigger, node->TimeOutTrigger, node->Entry.Init})
     if (t) triggers.push_back(t);
-  for (const TriggeredNode* inner : std::initializer_list<const TriggeredNode*>{&node->Entry, &node->Any, &node->Exit, &node->Fail})
+  for (const TriggeredNode* inner :
+       std::initializer_list<const TriggeredNode*>{&node->Entry, &node->Any, &node->Exit, &node->Fail})
     triggers.insert(triggers.end(), inner->Triggers.begin(), inner->Triggers.end());
   const std::vector<std::int32_t> extensions = node->Extensions;
   Actions.erase(id);
@@ -222,13 +225,10 @@ void Brain::RemoveNodeTrigger(std::int32_t id) {
 
 std::int32_t Brain::AddVariable(ValueType type, const std::string& variableName, VariableClass cls) {
   Variable v;
-  v.Name = cls == VariableClass::Parameter
-               ? variableName
-               : UniqueName(variableName, [&](const std::string& n) {
-                   return std::any_of(Variables.begin(), Variables.end(), [&](const auto& e) {
-                     return e.second.Class != VariableClass::Parameter && e.second.Name == n;
-                   });
-                 });
+  v.Name = cls == VariableClass::Parameter ? variableName : UniqueName(variableName, [&](const std::string& n) {
+    return std::any_of(Variables.begin(), Variables.end(),
+                       [&](const auto& e) { return e.second.Class != VariableClass::Parameter && e.second.Name == n; });
+  });
   v.Value.Type = type;
   v.Class = cls;
   const std::int32_t id = NextId();

@@ -15,7 +15,7 @@ std::vector<std::unique_ptr<NodeClass>>& registry() {
 bool Decide(const std::vector<NodeClass::Permission>& entries, NodeClass::Permission::Kind kind) {
   for (const auto& p : entries)
     if (p.kind == kind || (p.kind == NodeClass::Permission::AimAndFire &&
-                               (kind == NodeClass::Permission::Aim || kind == NodeClass::Permission::Fire)))
+                           (kind == NodeClass::Permission::Aim || kind == NodeClass::Permission::Fire)))
       return p.allow;
   return false;
 }

@@ -261,9 +261,9 @@ class NodeClassBuilder {
 
  private:
   static constexpr NodeKind KindOf() {
-    static_assert(std::is_base_of_v<BaseAction, T> || std::is_base_of_v<BaseExpression, T> ||
-                      std::is_base_of_v<BaseExtension, T>,
-                  "a node class derives from BaseAction, BaseExpression or BaseExtension");
+    static_assert(
+        std::is_base_of_v<BaseAction, T> || std::is_base_of_v<BaseExpression, T> || std::is_base_of_v<BaseExtension, T>,
+        "a node class derives from BaseAction, BaseExpression or BaseExtension");
     if constexpr (std::is_base_of_v<BaseAction, T>) return NodeKind::Action;
     if constexpr (std::is_base_of_v<BaseExpression, T>) return NodeKind::Expression;
     return NodeKind::Extension;

@@ -135,8 +135,7 @@ void State::resetLayersAfterResurrection() {
     escapeCurrent(i);
     LayerState fresh;
     fresh.CurrentEvents = Layers[i].CurrentEvents;
-    fresh.CurrentEvents.insert(fresh.CurrentEvents.end(), Layers[i].FutureEvents.begin(),
-                               Layers[i].FutureEvents.end());
+    fresh.CurrentEvents.insert(fresh.CurrentEvents.end(), Layers[i].FutureEvents.begin(), Layers[i].FutureEvents.end());
     Layers[i] = std::move(fresh);
   }
 }
@@ -298,7 +297,8 @@ bool State::scopeStep(int layer, std::int32_t parentId, bool anyEnabled, bool& h
     case AIResultType::TimeOut:
       if (resultTrigger(layer, node, node->TimeOutTrigger, result)) return true;
       break;
-    case AIResultType::Triggered: return true;
+    case AIResultType::Triggered:
+      return true;
     case AIResultType::Success:
     case AIResultType::Finish:
       if (resultTrigger(layer, node, node->SuccessTrigger, result)) return true;
@@ -309,7 +309,8 @@ bool State::scopeStep(int layer, std::int32_t parentId, bool anyEnabled, bool& h
         Layers[layer].SetState(nodeId, state);
       }
       break;
-    default: break;
+    default:
+      break;
   }
 
   if (node->HasLimitedTime && state.Duration >= Dereference(node->TimeLimit).Float())
@@ -356,7 +357,8 @@ bool State::evaluateTriggers(int layer, const ActionNode* parent, const std::vec
           return true;
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return false;
@@ -385,9 +387,7 @@ bool State::resultTrigger(int layer, const ActionNode* source, std::int32_t id, 
   return fire(layer, _brain->GetAction(source->Parent), trigger);
 }
 
-bool State::Trigger(int layer, std::int32_t id) {
-  return _brain ? Trigger(layer, _brain->GetNodeTrigger(id)) : false;
-}
+bool State::Trigger(int layer, std::int32_t id) { return _brain ? Trigger(layer, _brain->GetNodeTrigger(id)) : false; }
 
 bool State::Trigger(int layer, const NodeTrigger* trigger) {
   if (!_brain || !GetLayerState(layer)) return false;

@@ -154,10 +154,15 @@ void State::react(const EventDesc& desc) {
   if (death || resurrection || spawn) {
     GameObject* object = desc.Value0.GetObject();
     if (object && self && _actor) {
-      const AIEvent selfEvent = death ? AIEvent::SelfDead : resurrection ? AIEvent::SelfResurrected : AIEvent::SelfSpawned;
-      const AIEvent friendEvent =
-          death ? AIEvent::FriendDead : resurrection ? AIEvent::FriendResurrected : AIEvent::FriendSpawned;
-      const AIEvent enemyEvent = death ? AIEvent::EnemyDead : resurrection ? AIEvent::EnemyResurrected : AIEvent::EnemySpawned;
+      const AIEvent selfEvent = death          ? AIEvent::SelfDead
+                                : resurrection ? AIEvent::SelfResurrected
+                                               : AIEvent::SelfSpawned;
+      const AIEvent friendEvent = death          ? AIEvent::FriendDead
+                                  : resurrection ? AIEvent::FriendResurrected
+                                                 : AIEvent::FriendSpawned;
+      const AIEvent enemyEvent = death          ? AIEvent::EnemyDead
+                                 : resurrection ? AIEvent::EnemyResurrected
+                                                : AIEvent::EnemySpawned;
       if (object == self)
         Feed(selfEvent, false);
       else if (AIActor* a = AIActor::Of(object))

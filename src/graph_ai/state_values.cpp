@@ -27,14 +27,30 @@ Vector3 Normalised(Vector3 v) {
 bool EightWay(int n, Vector3 f, bool strict, Vector3& out) {
   const Vector3 r = Vector3::Cross(Vector3::up(), f);
   switch (n) {
-    case 1: out = Normalised(f + r); return true;
-    case 2: out = r; return true;
-    case 3: out = Normalised(r - f); return true;
-    case 4: out = -f; return true;
-    case 5: out = Normalised(-f - r); return true;
-    case 6: out = -r; return true;
-    case 7: out = Normalised(f - r); return true;
-    case 0: out = f; return true;
+    case 1:
+      out = Normalised(f + r);
+      return true;
+    case 2:
+      out = r;
+      return true;
+    case 3:
+      out = Normalised(r - f);
+      return true;
+    case 4:
+      out = -f;
+      return true;
+    case 5:
+      out = Normalised(-f - r);
+      return true;
+    case 6:
+      out = -r;
+      return true;
+    case 7:
+      out = Normalised(f - r);
+      return true;
+    case 0:
+      out = f;
+      return true;
     default:
       if (strict && n > 7) {
         out = {};
@@ -139,14 +155,24 @@ bool State::GetFacing(const Value& value, Vector3 forward, Vector3& direction) {
     case ValueType::Facing: {
       const Vector3 f = forward;
       switch (v.GetFacing()) {
-        case 1: direction = f; return true;
-        case 2: direction = -f; return true;
-        case 3: direction = {f.z, f.y, -f.x}; return true;
-        case 4: direction = {-f.z, f.y, f.x}; return true;
-        default: return false;
+        case 1:
+          direction = f;
+          return true;
+        case 2:
+          direction = -f;
+          return true;
+        case 3:
+          direction = {f.z, f.y, -f.x};
+          return true;
+        case 4:
+          direction = {-f.z, f.y, f.x};
+          return true;
+        default:
+          return false;
       }
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -155,13 +181,20 @@ Value State::GetBuiltin(std::int32_t id) {
   const kit::Gun* gun = GunOf(self);
   const bool hasTarget = Target.get() != nullptr;
   switch (static_cast<BuiltinValue>(id)) {
-    case BuiltinValue::Self: return Value(Object());
-    case BuiltinValue::SelfPosition: return Value(self ? self->Position() : Vector3{});
-    case BuiltinValue::AliveTime: return Value(_timeAlive);
-    case BuiltinValue::ViewDistance: return Value(ViewDistance);
-    case BuiltinValue::FieldOfView: return Value(FieldOfView);
-    case BuiltinValue::Target: return Value(Target.get());
-    case BuiltinValue::TargetPosition: return Value(TargetPosition);
+    case BuiltinValue::Self:
+      return Value(Object());
+    case BuiltinValue::SelfPosition:
+      return Value(self ? self->Position() : Vector3{});
+    case BuiltinValue::AliveTime:
+      return Value(_timeAlive);
+    case BuiltinValue::ViewDistance:
+      return Value(ViewDistance);
+    case BuiltinValue::FieldOfView:
+      return Value(FieldOfView);
+    case BuiltinValue::Target:
+      return Value(Target.get());
+    case BuiltinValue::TargetPosition:
+      return Value(TargetPosition);
     case BuiltinValue::AimTarget: {
       Vector3 p = TargetPosition;
       if (!(hasTarget && IsTargetVisible) && !WasTargetLastSeenNearCover)
@@ -170,31 +203,44 @@ Value State::GetBuiltin(std::int32_t id) {
         const float factor = gun ? 0.75f : 0.5f;
         const kit::Cover* cover = ta->Cover();
         const Vector3 own = self ? self->Position() : Vector3{};
-        p += factor * (!cover || cover->IsInFront(own, 0) ? ta->RelativeTopPosition()
-                                                          : ta->RelativeStandingTopPosition());
+        p += factor *
+             (!cover || cover->IsInFront(own, 0) ? ta->RelativeTopPosition() : ta->RelativeStandingTopPosition());
       } else {
         p += Vector3(0, 1.5f, 0);
       }
       return Value(p);
     }
-    case BuiltinValue::IsTargetVisible: return Value(hasTarget && IsTargetVisible);
-    case BuiltinValue::HasTarget: return Value(hasTarget);
-    case BuiltinValue::HasNoTarget: return Value(!hasTarget);
-    case BuiltinValue::TargetInvisibleTime: return Value(TargetInvisibleTime);
-    case BuiltinValue::TargetVisibleTime: return Value(TargetVisibleTime);
-    case BuiltinValue::HealthFraction: return Value(self ? self->HealthFraction() : 0.0f);
-    case BuiltinValue::IsArmed: return Value(self && self->IsArmed());
+    case BuiltinValue::IsTargetVisible:
+      return Value(hasTarget && IsTargetVisible);
+    case BuiltinValue::HasTarget:
+      return Value(hasTarget);
+    case BuiltinValue::HasNoTarget:
+      return Value(!hasTarget);
+    case BuiltinValue::TargetInvisibleTime:
+      return Value(TargetInvisibleTime);
+    case BuiltinValue::TargetVisibleTime:
+      return Value(TargetVisibleTime);
+    case BuiltinValue::HealthFraction:
+      return Value(self ? self->HealthFraction() : 0.0f);
+    case BuiltinValue::IsArmed:
+      return Value(self && self->IsArmed());
     case BuiltinValue::EquipppedWeaponType:
-      return Value::Enum(ValueType::Weapon, gun ? static_cast<int>(gun->Type) : static_cast<int>(kit::WeaponType::Fist));
-    case BuiltinValue::TotalBulletsLeft: return Value(gun ? static_cast<float>(gun->TotalBulletCount) : 0.0f);
-    case BuiltinValue::LoadedBulletsLeft: return Value(gun ? static_cast<float>(gun->LoadedBulletCount) : 0.0f);
-    case BuiltinValue::IsAlive: return Value(self && self->IsAlive());
+      return Value::Enum(ValueType::Weapon,
+                         gun ? static_cast<int>(gun->Type) : static_cast<int>(kit::WeaponType::Fist));
+    case BuiltinValue::TotalBulletsLeft:
+      return Value(gun ? static_cast<float>(gun->TotalBulletCount) : 0.0f);
+    case BuiltinValue::LoadedBulletsLeft:
+      return Value(gun ? static_cast<float>(gun->LoadedBulletCount) : 0.0f);
+    case BuiltinValue::IsAlive:
+      return Value(self && self->IsAlive());
     case BuiltinValue::HasMelee: {
       const kit::WeaponDescription* w = self ? self->Weapon() : nullptr;
       return Value(w && w->HasMelee());
     }
-    case BuiltinValue::IsInCover: return Value(self && self->Cover());
-    default: return {};
+    case BuiltinValue::IsInCover:
+      return Value(self && self->Cover());
+    default:
+      return {};
   }
 }
 

@@ -13,8 +13,8 @@ namespace redoubt::ai {
 
 namespace {
 constexpr const char* kValueTypeNames[kValueTypeCount] = {
-    "Unknown", "Float", "Vector2", "Vector3", "Boolean", "Object", "Text",
-    "Array", "RelativeDirection", "Speed", "Facing", "Team", "Weapon", "Sound"};
+    "Unknown",           "Float", "Vector2", "Vector3", "Boolean", "Object", "Text", "Array",
+    "RelativeDirection", "Speed", "Facing",  "Team",    "Weapon",  "Sound"};
 
 constexpr ValueType kBuiltinTypes[kBuiltinValueCount] = {
     ValueType::Object,  ValueType::Vector3, ValueType::Float,   ValueType::Float,   ValueType::Float,
@@ -23,12 +23,27 @@ constexpr ValueType kBuiltinTypes[kBuiltinValueCount] = {
     ValueType::Weapon,  ValueType::Float,   ValueType::Float,   ValueType::Boolean, ValueType::Boolean,
     ValueType::Boolean};
 
-constexpr const char* kBuiltinNames[kBuiltinValueCount] = {
-    "Self",           "SelfPosition",        "AliveTime",         "ViewDistance",     "FieldOfView",
-    "Target",         "TargetPosition",      "AimTarget",         "IsTargetVisible",  "HasTarget",
-    "HasNoTarget",    "TargetInvisibleTime", "TargetVisibleTime", "HealthFraction",   "IsArmed",
-    "EquipppedWeaponType", "TotalBulletsLeft", "LoadedBulletsLeft", "IsAlive",        "HasMelee",
-    "IsInCover"};
+constexpr const char* kBuiltinNames[kBuiltinValueCount] = {"Self",
+                                                           "SelfPosition",
+                                                           "AliveTime",
+                                                           "ViewDistance",
+                                                           "FieldOfView",
+                                                           "Target",
+                                                           "TargetPosition",
+                                                           "AimTarget",
+                                                           "IsTargetVisible",
+                                                           "HasTarget",
+                                                           "HasNoTarget",
+                                                           "TargetInvisibleTime",
+                                                           "TargetVisibleTime",
+                                                           "HealthFraction",
+                                                           "IsArmed",
+                                                           "EquipppedWeaponType",
+                                                           "TotalBulletsLeft",
+                                                           "LoadedBulletsLeft",
+                                                           "IsAlive",
+                                                           "HasMelee",
+                                                           "IsInCover"};
 
 constexpr std::string_view kDirections[] = {"Forward",  "ForwardRight", "Right", "BackwardRight",
                                             "Backward", "BackwardLeft", "Left",  "ForwardLeft"};
@@ -52,16 +67,22 @@ bool VectorsClose(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < kVecto
 // integer kinds. False for the other kinds.
 bool SamePayload(const Value& a, const Value& b) {
   switch (a.Type) {
-    case ValueType::Boolean: return a.Bool() == b.Bool();
-    case ValueType::Object: return a.GetObject() == b.GetObject();
-    case ValueType::Sound: return a.GetSound() == b.GetSound();
-    case ValueType::Text: return a.Text == b.Text;
+    case ValueType::Boolean:
+      return a.Bool() == b.Bool();
+    case ValueType::Object:
+      return a.GetObject() == b.GetObject();
+    case ValueType::Sound:
+      return a.GetSound() == b.GetSound();
+    case ValueType::Text:
+      return a.Text == b.Text;
     case ValueType::RelativeDirection:
     case ValueType::Speed:
     case ValueType::Facing:
     case ValueType::Team:
-    case ValueType::Weapon: return a.Int() == b.Int();
-    default: return false;
+    case ValueType::Weapon:
+      return a.Int() == b.Int();
+    default:
+      return false;
   }
 }
 }  // namespace
@@ -134,19 +155,30 @@ void Value::Add(ValueArray& array, int& count, const Value& value) {
 std::string Value::GetText(const Brain* brain) const {
   if (ID != 0) return brain ? brain->GetText(ID) : std::string("None");
   switch (Type) {
-    case ValueType::Float: return FormatFloat(Vector.x);
-    case ValueType::Vector2: return "[" + FormatFloat(Vector.x) + ", " + FormatFloat(Vector.y) + "]";
+    case ValueType::Float:
+      return FormatFloat(Vector.x);
+    case ValueType::Vector2:
+      return "[" + FormatFloat(Vector.x) + ", " + FormatFloat(Vector.y) + "]";
     case ValueType::Vector3:
       return "[" + FormatFloat(Vector.x) + ", " + FormatFloat(Vector.y) + ", " + FormatFloat(Vector.z) + "]";
-    case ValueType::Boolean: return Bool() ? "True" : "False";
-    case ValueType::Object: return "Object";
-    case ValueType::Text: return Text;
-    case ValueType::RelativeDirection: return std::string(RelativeDirectionName(Int()));
-    case ValueType::Speed: return std::string(SpeedName(Int()));
-    case ValueType::Facing: return std::string(FacingName(Int()));
-    case ValueType::Team: return std::string(TeamName(Int()));
-    case ValueType::Sound: return Object.sound ? "Sound" : "No Sound";
-    default: return "Unknown";
+    case ValueType::Boolean:
+      return Bool() ? "True" : "False";
+    case ValueType::Object:
+      return "Object";
+    case ValueType::Text:
+      return Text;
+    case ValueType::RelativeDirection:
+      return std::string(RelativeDirectionName(Int()));
+    case ValueType::Speed:
+      return std::string(SpeedName(Int()));
+    case ValueType::Facing:
+      return std::string(FacingName(Int()));
+    case ValueType::Team:
+      return std::string(TeamName(Int()));
+    case ValueType::Sound:
+      return Object.sound ? "Sound" : "No Sound";
+    default:
+      return "Unknown";
   }
 }
 
@@ -154,10 +186,12 @@ bool Value::IsEqual(const Value& other) const {
   if (ID > 0) return ID == other.ID;
   if (Type != other.Type) return false;
   switch (Type) {
-    case ValueType::Float: return Vector.x == other.Vector.x;
+    case ValueType::Float:
+      return Vector.x == other.Vector.x;
     case ValueType::Vector2:
       return VectorsClose({Vector.x, Vector.y, 0}, {other.Vector.x, other.Vector.y, 0});
-    case ValueType::Vector3: return VectorsClose(Vector, other.Vector);
+    case ValueType::Vector3:
+      return VectorsClose(Vector, other.Vector);
     case ValueType::Array: {
       const int n = Count();
       if (n != other.Count()) return false;
@@ -173,15 +207,18 @@ bool Value::IsEqual(const Value& other) const {
     }
     case ValueType::Unknown:
       return VectorsClose(Vector, other.Vector) && GetObject() == other.GetObject() && Array == other.Array;
-    default: return SamePayload(*this, other);
+    default:
+      return SamePayload(*this, other);
   }
 }
 
 bool Value::Equals(const Value& other) const {
   if (Type != other.Type) return false;
   switch (Type) {
-    case ValueType::Float: return eq(Vector.x, other.Vector.x);
-    case ValueType::Vector2: return eq(Vector.x, other.Vector.x) && eq(Vector.y, other.Vector.y);
+    case ValueType::Float:
+      return eq(Vector.x, other.Vector.x);
+    case ValueType::Vector2:
+      return eq(Vector.x, other.Vector.x) && eq(Vector.y, other.Vector.y);
     case ValueType::Vector3:
       return eq(Vector.x, other.Vector.x) && eq(Vector.y, other.Vector.y) && eq(Vector.z, other.Vector.z);
     case ValueType::Array: {
@@ -196,8 +233,10 @@ bool Value::Equals(const Value& other) const {
       }
       return true;
     }
-    case ValueType::Unknown: return false;
-    default: return SamePayload(*this, other);
+    case ValueType::Unknown:
+      return false;
+    default:
+      return SamePayload(*this, other);
   }
 }
 

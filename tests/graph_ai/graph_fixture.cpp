@@ -28,6 +28,11 @@ AIResult TResult::Update(State& state, int, ActionState& values) {
   return r;
 }
 
+AIResult TFeed::Update(State& state, int, ActionState&) {
+  state.Feed(Event, false);
+  return AIResult::Hold(0);
+}
+
 AIResult THold::Update(State& state, int, ActionState&) { return AIResult::Hold(state.Dereference(Duration).Float()); }
 
 Value TConst::Evaluate(int, State&) { return Value; }
@@ -66,9 +71,11 @@ const NodeClassRegistration kResult = RegisterNodeClass<TResult>("TResult")
                                           .Field("Time", &TResult::Time)
                                           .Field("Out", &TResult::Out)
                                           .Field("Tag", &TResult::Tag);
+const NodeClassRegistration kFeed = RegisterNodeClass<TFeed>("TFeed").Field("Event", &TFeed::Event);
 const NodeClassRegistration kHold = RegisterNodeClass<THold>("THold").Field("Duration", &THold::Duration);
 const NodeClassRegistration kConst = RegisterNodeClass<TConst>("TConst").Field("Value", &TConst::Value);
-const NodeClassRegistration kSum = RegisterNodeClass<TSum>("TSum").Field("Values", &TSum::Values, FieldOptions().MinimumCount(2));
+const NodeClassRegistration kSum =
+    RegisterNodeClass<TSum>("TSum").Field("Values", &TSum::Values, FieldOptions().MinimumCount(2));
 const NodeClassRegistration kSave =
     RegisterNodeClass<TSave>("TSave").Save().Field("Variable", &TSave::Variable).Field("Value", &TSave::Value);
 const NodeClassRegistration kCount = RegisterNodeClass<TCount>("TCountExtension").Extension(ExtensionClass::Crouch);
@@ -96,8 +103,12 @@ std::int32_t Connect(Brain& brain, TriggeredNode& owner, std::int32_t triggerId,
   brain.GetNodeTrigger(triggerId)->Target = target;
   return triggerId;
 }
-void Start(Brain& brain, const EntryNode& entry, std::int32_t target) { brain.GetNodeTrigger(entry.Init)->Target = target; }
-void Aim(Brain& brain, std::int32_t triggerId, std::int32_t target) { brain.GetNodeTrigger(triggerId)->Target = target; }
+void Start(Brain& brain, const EntryNode& entry, std::int32_t target) {
+  brain.GetNodeTrigger(entry.Init)->Target = target;
+}
+void Aim(Brain& brain, std::int32_t triggerId, std::int32_t target) {
+  brain.GetNodeTrigger(triggerId)->Target = target;
+}
 
 void Step(std::initializer_list<State*> states, float dt) {
   Clock& c = Time::clock();

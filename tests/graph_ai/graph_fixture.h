@@ -8,6 +8,7 @@
 //             `CanHold`, `Time` and one result value `Out`; success "Done" with "Out" (Float),
 //             failure "Failed". Journals "enter T", "update T", "exit T" with T its `Tag`.
 //   THold     action without result names: holds for `Duration` seconds each update.
+//   TFeed     action: feeds its own interpreter the event `Event` on every update.
 //   TConst    expression: returns `Value` (a reference is followed by the interpreter).
 //   TSum      expression: the sum of its operand list `Values` (Float readings).
 //   TSave     save expression: writes `Value` into `Variable`.
@@ -39,6 +40,12 @@ struct TResult : BaseAction {
   Value Tag{0.0f};  ///< the number the journal shows
   void Enter(State& state, int layer, ActionState& values) override;
   void Exit(State& state, int layer, ActionState& values) override;
+  AIResult Update(State& state, int layer, ActionState& values) override;
+};
+
+/// Feeds its own interpreter `Event` (not heard) on every update, then runs on.
+struct TFeed : BaseAction {
+  AIEvent Event = AIEvent::Search;
   AIResult Update(State& state, int layer, ActionState& values) override;
 };
 

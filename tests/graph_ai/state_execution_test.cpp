@@ -225,6 +225,44 @@ TEST_F(Execution, EachLayerHasItsOwnCopyOfAnEvent) {
   EXPECT_EQ(state_.GetCurrentNode(1), brain_.Layers[1].Actions[1]);
 }
 
+TEST_F(Execution, EventsRaisedDuringAnUpdateReachLowerLayersAtOnceAndTheSenderNextTime) {
+  brain_.AddLayer("Listener");
+  brain_.AddLayer("Sender");
+  // Layer 1 updates first; its action sets off a search every update.
+  const auto feed = brain_.AddAction(1, 0, Make<testing::TFeed>("TFeed"));
+  Start(brain_, brain_.Layers[1].Entry, feed);
+  const auto senderHeard = Add(1, AIResultType::Nothing, 12);
+  Connect(brain_, *brain_.GetAction(feed), brain_.AddNodeTrigger("own search", AIEvent::Search), senderHeard);
+  const auto idle = Add(0, AIResultType::Nothing, 1);
+  const auto heard = Add(0, AIResultType::Nothing, 2);
+  Start(brain_, brain_.Layers[0].Entry, idle);
+  Connect(brain_, *brain_.GetAction(idle), brain_.AddNodeTrigger("search", AIEvent::Search), heard);
+  state_.Setup(&brain_, nullptr);
+  Run();
+  EXPECT_EQ(state_.GetCurrentNode(0), heard) << "the lower layer sees it in the same frame";
+  EXPECT_EQ(state_.GetCurrentNode(1), feed) << "the sending layer has not yet";
+  Run();
+  EXPECT_EQ(state_.GetCurrentNode(1), senderHeard) << "and sees it in its next update";
+}
+
+TEST_F(Execution, ASuperActionsExtensionsRunWhileTheLayerIsInsideIt) {
+  brain_.AddLayer("Main");
+  const auto super = brain_.AddSuperAction(0, 0);
+  const auto ext = brain_.AddExtension(0, super, Make<testing::TCount>("TCountExtension"));
+  brain_.GetAction(super)->AddExtension(ext);
+  const auto first = Add(0, AIResultType::Success, 1, super);
+  const auto second = Add(0, AIResultType::Nothing, 2, super);
+  Start(brain_, brain_.Layers[0].Entry, super);
+  Start(brain_, brain_.GetAction(super)->Entry, first);
+  Aim(brain_, brain_.GetAction(first)->SuccessTrigger, second);
+  state_.Setup(&brain_, nullptr);
+  Run(3);
+  EXPECT_EQ(state_.GetCurrentNode(0), second);
+  EXPECT_EQ(Take(), (Lines{"begin 0", "extend 1", "enter 1", "update 1", "exit 1", "enter 2", "update 2", "extend 2",
+                           "update 2", "extend 3", "update 2"}));
+  EXPECT_NE(state_.Layers[0].FindActionState(super), nullptr) << "moving inside keeps the super action entered";
+}
+
 TEST_F(Execution, UnconsumedEventsLastOneUpdate) {
   brain_.AddLayer("Main");
   const auto idle = Add(0, AIResultType::Nothing, 1);

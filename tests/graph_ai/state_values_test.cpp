@@ -126,7 +126,7 @@ TEST_F(StateValues, PositionsAndDirections) {
   struct Case {
     int direction;
     Vector3 expected;
-  } cases[] = {{0, {0, 0, 1}}, {1, {h, 0, h}},  {2, {1, 0, 0}},   {3, {h, 0, -h}}, {4, {0, 0, -1}},
+  } cases[] = {{0, {0, 0, 1}},   {1, {h, 0, h}},  {2, {1, 0, 0}},  {3, {h, 0, -h}}, {4, {0, 0, -1}},
                {5, {-h, 0, -h}}, {6, {-1, 0, 0}}, {7, {-h, 0, h}}, {9, {0, 0, 1}}};
   for (const Case& c : cases)
     ExpectNear(state_.GetDirection(Value::Enum(ValueType::RelativeDirection, c.direction)), c.expected, "eight-way");
@@ -140,8 +140,8 @@ TEST_F(StateValues, PositionsAndDirections) {
     int facing;
     bool gives;
     Vector3 expected;
-  } facings[] = {{0, false, {}}, {1, true, {1, 0, 0}}, {2, true, {-1, 0, 0}}, {3, true, {0, 0, -1}},
-                 {4, true, {0, 0, 1}}, {5, false, {}}};
+  } facings[] = {{0, false, {}},        {1, true, {1, 0, 0}}, {2, true, {-1, 0, 0}},
+                 {3, true, {0, 0, -1}}, {4, true, {0, 0, 1}}, {5, false, {}}};
   for (const FacingCase& c : facings) {
     EXPECT_EQ(state_.GetFacing(Value::Enum(ValueType::Facing, c.facing), {1, 0, 0}, d), c.gives) << c.facing;
     ExpectNear(d, c.expected, "facing");

@@ -18,8 +18,8 @@ TEST(Value, ReadingsTruncateTowardZero) {
     float x;
     bool asBool;
     int asInt;
-  } cases[] = {{0.9f, false, 0}, {-0.5f, false, 0}, {2, true, 2},   {0.5f, false, 0},
-               {-1, true, -1},   {1, true, 1},      {-2.7f, true, -2}, {std::nanf(""), false, 0},
+  } cases[] = {{0.9f, false, 0},         {-0.5f, false, 0}, {2, true, 2},      {0.5f, false, 0},
+               {-1, true, -1},           {1, true, 1},      {-2.7f, true, -2}, {std::nanf(""), false, 0},
                {1e20f, true, 2147483647}};
   for (const Case& c : cases) {
     Value v(c.x);
@@ -90,8 +90,8 @@ TEST_F(ValueEquality, GraphAndTolerantEquality) {
     Value left, right;
     bool isEqual, equals;
   } cases[] = {
-      {"reference with the same id, other kinds", Value::Variable(ValueType::Float, 5), Value::Variable(ValueType::Text, 5),
-       true, false},
+      {"reference with the same id, other kinds", Value::Variable(ValueType::Float, 5),
+       Value::Variable(ValueType::Text, 5), true, false},
       {"floats exactly", Value(1.0f), Value(1.0f), true, true},
       {"floats within the tolerance", Value(1.0f), Value(1.0005f), false, true},
       {"floats beyond the tolerance", Value(1.0f), Value(1.002f), false, false},

@@ -195,6 +195,33 @@ TEST_F(Events, FriendsAreToldAboutTheTarget) {
   AIAgents::Clear();
 }
 
+TEST_F(Events, ThePerceptionOfAFrameFindsTargetsAndCloseEnemies) {
+  FakeActor far("Far", {0, 0, 30}, 2);
+  Step({&state_});
+  EXPECT_EQ(state_.Target.get(), far.object) << "with no target, the closest visible enemy is taken";
+  // An enemy that comes within the close threshold while the target is far becomes the target at
+  // the next friend scan (every 0.4 to 0.8 s).
+  FakeActor close("Close", {1, 0, 3}, 2);
+  for (int i = 0; i < 60 && state_.Target.get() != close.object; ++i) Step({&state_}, 0.02f);
+  EXPECT_EQ(state_.Target.get(), close.object);
+  EXPECT_EQ(state_.CloseEnemyCount(), 1);
+}
+
+TEST_F(Events, AnUnseenTargetNearbyIsTooClose) {
+  FakeActor enemy("Enemy", {0, 0, 10}, 2);
+  state_.SetTarget(enemy.object);
+  field_.wall = true;
+  state_.TargetPosition = {0, 0, 3};
+  state_.UpdateTargetVisibility(true);
+  EXPECT_FALSE(state_.IsTargetVisible);
+  Step({&state_});
+  EXPECT_TRUE(state_.WasTargetTooClose);
+  // The latch holds until the target changes: the event is not fed again.
+  state_.Layers[0].CurrentEvents.clear();
+  Step({&state_});
+  EXPECT_TRUE(state_.WasTargetTooClose);
+}
+
 TEST_F(Events, ADeadCharacterStandsStillAndStartsOverWhenAliveAgain) {
   brain_.ContinueOnResurrection = false;
   const auto idle = brain_.AddAction(0, 0, testing::Result(AIResultType::Nothing, false, 1));

@@ -19,7 +19,8 @@ constexpr int kMaxSpreadDepth = 8;
 int spreadDepth = 0;
 
 void AddOnce(std::vector<Ref<GameObject>>& list, GameObject* o) {
-  if (std::find(list.begin(), list.end(), o) == list.end()) list.emplace_back(o);
+  if (std::none_of(list.begin(), list.end(), [o](const Ref<GameObject>& r) { return r.get() == o; }))
+    list.emplace_back(o);
 }
 }  // namespace
 

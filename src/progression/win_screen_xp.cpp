@@ -75,7 +75,8 @@ Routine WinScreenManager::AnimateXPBarStep(float startFill, float endFill) {
     filler->fillAmount = startFill;
     TweenHandle fill = Tweens::Fill(filler, endFill, 1.0f);
     fill.SetEase(Ease::InOutSine);
-    co_await WaitWhile{[fill] { return fill.IsActive(); }};
+    WaitWhile filling{[fill] { return fill.IsActive(); }};  // named: see WaitUntil
+    co_await filling;
   }
   PlaySound(xpGainSound);
 }
@@ -95,7 +96,8 @@ Routine WinScreenManager::AnimateXPTextStep(int32_t gainedXP) {
                                  static_cast<int>(gainedXP), 1.0f);
   count.SetEase(Ease::Linear);
   Tweens::LinkTo(count, gameObject());
-  co_await WaitWhile{[count] { return count.IsActive(); }};
+  WaitWhile counting{[count] { return count.IsActive(); }};  // named: see WaitUntil
+  co_await counting;
 }
 
 Routine WinScreenManager::ShowLevelUpPopup() {

@@ -119,6 +119,9 @@ struct WaitForEndOfFrame {
 };
 
 /// Checks `predicate` once per frame (from the next frame on) and resumes when it is true.
+/// Name the awaiter (`WaitUntil done{[ref] {...}}; co_await done;`) when the predicate captures
+/// anything with a destructor: g++ 12 mishandles the lifetime of a capturing lambda written inside
+/// the `co_await` operand (a use after free of a captured shared_ptr under AddressSanitizer).
 struct WaitUntil {
   std::function<bool()> predicate;
   bool await_ready() const noexcept { return false; }
@@ -128,7 +131,7 @@ struct WaitUntil {
   void await_resume() const noexcept {}
 };
 
-/// Resumes once `predicate` is false (checked from the next frame on).
+/// Resumes once `predicate` is false (checked from the next frame on). Named like WaitUntil.
 struct WaitWhile {
   std::function<bool()> predicate;
   bool await_ready() const noexcept { return false; }

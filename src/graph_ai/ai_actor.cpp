@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/engine/world.h"
 #include "platform/kit/actor_registry.h"
 
 namespace redoubt::ai {
@@ -30,6 +31,8 @@ struct Entry {
 // friend scans deterministic.
 std::vector<Entry>& entries() {
   static std::vector<Entry> list;
+  static const int listener = World::AddResetListener([] { list.clear(); });
+  (void)listener;
   return list;
 }
 }  // namespace

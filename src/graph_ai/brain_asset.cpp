@@ -13,6 +13,7 @@
 #include "platform/engine/detail/json_variant.h"
 #include "platform/engine/io/assets.h"
 #include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
 namespace redoubt::ai {
 
@@ -762,6 +763,9 @@ struct Cache {
 };
 Cache& cache() {
   static Cache c;
+  // A world reset forgets the loaded graphs, so that the next load reads the files again.
+  static const int listener = World::AddResetListener([] { c.byName.clear(); });
+  (void)listener;
   return c;
 }
 }  // namespace

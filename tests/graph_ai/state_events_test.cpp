@@ -244,3 +244,31 @@ TEST_F(Events, ADeadCharacterStandsStillAndStartsOverWhenAliveAgain) {
 
 }  // namespace
 }  // namespace redoubt::ai
+
+namespace redoubt::ai {
+namespace {
+
+class Agents : public redoubt::testing::EngineTest {};
+
+TEST_F(Agents, RegistryFindsRunningInterpretersUntilTheyGo) {
+  GameObject* a = GameObject::Create("A");
+  GameObject* b = GameObject::Create("B");
+  auto first = std::make_unique<State>();
+  State second;
+  AIAgents::Register(a, first.get());
+  AIAgents::Register(b, &second);
+  EXPECT_EQ(AIAgents::StateOf(a), first.get());
+  AIAgents::Register(a, &second);  // the object's controller changed: one entry per object and state
+  EXPECT_EQ(AIAgents::StateOf(a), &second);
+  EXPECT_EQ(AIAgents::StateOf(b), nullptr);
+  AIAgents::Register(b, first.get());
+  first.reset();  // a destroyed interpreter leaves the registry by itself
+  EXPECT_EQ(AIAgents::StateOf(b), nullptr);
+  EXPECT_EQ(AIAgents::StateOf(nullptr), nullptr);
+  EXPECT_EQ(AIAgents::Count(), 1);
+  World::Reset();
+  EXPECT_EQ(AIAgents::Count(), 0);
+}
+
+}  // namespace
+}  // namespace redoubt::ai

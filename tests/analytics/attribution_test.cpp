@@ -53,6 +53,12 @@ TEST_F(Attribution, WithoutAKeyNothingConnectsAndPurchasesAreNotReported) {
   EXPECT_TRUE(Transactions().empty());
 }
 
+// A receipt or signature as the record carries it: its length, not its text.
+Variant Redact(const Variant& clear) {
+  const std::string* text = clear.as<std::string>();
+  return text ? Variant(sdk::AttributionInstance::Redacted(*text)) : Variant();
+}
+
 TEST_F(Attribution, OnlyGooglePlayReceiptsAreReported) {
   struct Case {
     const char* receipt;
@@ -87,8 +93,8 @@ TEST_F(Attribution, OnlyGooglePlayReceiptsAreReported) {
                                     {"quantity", Variant(1)},
                                     {"unit_price", Variant(2.49)},
                                     {"transaction_id", Variant()},
-                                    {"receipt", c.json},
-                                    {"signature", c.signature}};
+                                    {"receipt", Redact(c.json)},
+                                    {"signature", Redact(c.signature)}};
     EXPECT_EQ(after.back()->parameters, expected);
   }
 }
@@ -102,7 +108,8 @@ TEST_F(Attribution, DirectReportsCarryTheirOwnArguments) {
   const Variant android(tx[0]->parameters), ios(tx[1]->parameters);
   EXPECT_EQ(*android.find("quantity"), Variant(2));
   EXPECT_EQ(*android.find("transaction_id"), Variant());
-  EXPECT_EQ(*android.find("signature"), Variant("sig"));
+  EXPECT_EQ(*android.find("signature"), Variant("[3 characters]")) << "a signature is never recorded in the clear";
+  EXPECT_EQ(*android.find("receipt"), Variant("[7 characters]"));
   EXPECT_EQ(*ios.find("quantity"), Variant(3));
   EXPECT_EQ(*ios.find("transaction_id"), Variant("tx-1"));
   EXPECT_EQ(*ios.find("signature"), Variant());

@@ -70,21 +70,27 @@ void AttributionInstance::SubscribeAppLovinImpressions() {
   }
 }
 
+std::string AttributionInstance::Redacted(const std::string& secret) {
+  return "[" + std::to_string(secret.size()) + " characters]";
+}
+
 void AttributionInstance::Transaction(std::string_view productId, std::string_view currencyCode, int quantity,
                                       double unitPrice, const std::optional<std::string>& transactionId,
                                       const std::optional<std::string>& receipt,
                                       const std::optional<std::string>& signature) {
   ++S().transactions;
-  auto text = [](const std::optional<std::string>& v) { return v ? Variant(*v) : Variant(); };
+  // What would go to the attribution service is written here, in the trace and the data folder: the
+  // receipt and its signature are proof of a purchase, so only their length is.
+  auto secret = [](const std::optional<std::string>& v) { return v ? Variant(Redacted(*v)) : Variant(); };
   AnalyticsLog::Record({"attribution",
                         "transaction",
                         {{"product_id", productId},
                          {"currency", currencyCode},
                          {"quantity", quantity},
                          {"unit_price", unitPrice},
-                         {"transaction_id", text(transactionId)},
-                         {"receipt", text(receipt)},
-                         {"signature", text(signature)}}});
+                         {"transaction_id", transactionId ? Variant(*transactionId) : Variant()},
+                         {"receipt", secret(receipt)},
+                         {"signature", secret(signature)}}});
 }
 
 namespace Attribution {

@@ -24,10 +24,13 @@ class AttributionInstance {
   bool IsConnected() const { return connected_; }
   /// Hears every paid ad of the ad-mediation SDK from now on (once, however often it is called).
   void SubscribeAppLovinImpressions();
-  /// A purchase: `transactionId` and `signature` may be absent.
+  /// A purchase: `transactionId` and `signature` may be absent. The record carries the receipt and
+  /// the signature as their lengths (Redacted).
   void Transaction(std::string_view productId, std::string_view currencyCode, int quantity, double unitPrice,
                    const std::optional<std::string>& transactionId, const std::optional<std::string>& receipt,
                    const std::optional<std::string>& signature);
+  /// How a receipt or signature is recorded: its length only, never its text.
+  static std::string Redacted(const std::string& secret);
 
  private:
   AppStoreType store_ = AppStoreType::Unspecified;

@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -119,12 +120,17 @@ void BM_InterpreterFrame(benchmark::State& st) {
   const int count = static_cast<int>(st.range(0));
   Scene scene(count);
   for (int i = 0; i < 600; ++i) scene.Frame();  // ten seconds: targets found, scratch stores grown
+  // REDOUBT_TRACE_ALLOCATIONS=1 prints where the measured frames still allocate.
+  const bool trace = std::getenv("REDOUBT_TRACE_ALLOCATIONS") != nullptr;
+  bench::TraceAllocations(trace);
   const long long before = bench::Allocations();
   int frames = 0;
   for (auto _ : st) {
     scene.Frame();
     ++frames;
   }
+  bench::TraceAllocations(false);
+  if (trace) bench::ReportTracedAllocations();
   st.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
   st.counters["us_per_character"] = benchmark::Counter(static_cast<double>(frames) * count,
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -27,7 +27,7 @@ namespace {
 
 constexpr size_t kFormats = static_cast<size_t>(AdFormat::Count);
 constexpr float kBannerHeight = 50;  // density-independent units
-constexpr float kMRecWidth = 300, kMRecHeight = 250;
+constexpr float kMRecWidth = 300;  // an MREC is 300 × 250; the views keep only their width
 
 struct Timed {
   double at;

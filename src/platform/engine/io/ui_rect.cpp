@@ -62,8 +62,17 @@ RectTransform::~RectTransform() {
   rects.pop_back();
 }
 
+Canvas* RectTransform::OwnCanvas() const {
+  if (!ownCanvasKnown_ || (ownCanvasFound_ && !ownCanvas_)) {
+    ownCanvas_ = Ref<Canvas>(gameObject() ? gameObject()->GetComponent<Canvas>() : nullptr);
+    ownCanvasKnown_ = true;
+    ownCanvasFound_ = ownCanvas_.get() != nullptr;
+  }
+  return ownCanvas_.get();
+}
+
 bool RectTransform::IsCanvasDriven() const {
-  Canvas* c = gameObject() ? gameObject()->GetComponent<Canvas>() : nullptr;
+  Canvas* c = OwnCanvas();
   return c && c->enabled() && c->renderMode != RenderMode::WorldSpace && c->isRootCanvas();
 }
 
@@ -200,8 +209,9 @@ Vector2 RectTransform::ScreenPointToLocalPoint(Vector2 screenPoint) const {
 
 bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
   // A rectangle scaled to nothing (a button before it pops in) covers no point, not even its centre.
-  const Rect onScreen = screenRect();
-  if (!(onScreen.width > 0 && onScreen.height > 0)) return false;
+  const Transform* t = transform();
+  const Vector3 scale = t ? t->lossyScale() : Vector3::one();
+  if (scale.x == 0.0f || scale.y == 0.0f) return false;
   return rect().Contains(ScreenPointToLocalPoint(screenPoint));
 }
 
@@ -231,6 +241,7 @@ Rect Canvas::pixelRect() const {
 void Canvas::Awake() {
   // A canvas is a rectangle too; an object made in code may not have one yet.
   if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+  if (auto* rt = GetComponent<RectTransform>()) rt->ownCanvasKnown_ = false;
 }
 
 void Canvas::OnEnable() {

@@ -87,6 +87,10 @@ class RectTransform final : public Component {
   Vector2 Size() const;
   Vector2 EffectivePivot() const;
   bool IsCanvasDriven() const;
+  /// The canvas on this object, looked up once and again after a canvas wakes here or goes away:
+  /// layout asks for it at every step up the chain, and a component search each time was the
+  /// larger part of a frame's UI cost.
+  Canvas* OwnCanvas() const;
   void Apply() const;
 
   Vector2 anchorMin_{0.5f, 0.5f};
@@ -97,6 +101,10 @@ class RectTransform final : public Component {
   mutable Vector2 written_;      // the local x, y last given to the Transform
   mutable bool synced_ = false;  // written_ is meaningful
   size_t registryIndex_ = 0;
+  mutable Ref<Canvas> ownCanvas_;
+  mutable bool ownCanvasKnown_ = false;  // ownCanvas_ is the lookup's answer (none included)
+  mutable bool ownCanvasFound_ = false;  // and it found one (which may since have gone)
+  friend class Canvas;
 };
 
 /// The root of a UI tree. Only root canvases drawn as screen-space overlays take input; they draw

@@ -141,6 +141,7 @@ void Collider::OnEnable() {
   def.isTrigger = isTrigger;
   def.userData = Pack(id());
   handle_ = s.world->CreateCollider(def);
+  poseSent_ = false;
   if (!handle_.generation) {
     EngineLog::Error("collider on " + gameObject()->path() + " has an unusable shape or pose and stays out of physics");
     return;
@@ -176,8 +177,14 @@ void Collider::Sync() {
   if (!handle_.generation) return;
   auto& w = *state().world;
   Transform* t = transform();
-  w.SetPose(handle_, {t->position(), t->rotation()});
-  w.SetScale(handle_, t->lossyScale());
+  // Most colliders stand still: the world hears of a pose or a scale only when it changed, so a
+  // level's walls and covers cost no broadphase update a frame.
+  const Vector3 position = t->position(), scale = t->lossyScale();
+  const Quaternion rotation = t->rotation();
+  if (!poseSent_ || position != sentPosition_ || rotation != sentRotation_) w.SetPose(handle_, {position, rotation});
+  if (!poseSent_ || scale != sentScale_) w.SetScale(handle_, scale);
+  sentPosition_ = position, sentRotation_ = rotation, sentScale_ = scale;
+  poseSent_ = true;
   if (w.GetLayer(handle_) != gameObject()->layer()) w.SetLayer(handle_, gameObject()->layer());
   if (w.IsTrigger(handle_) != isTrigger) w.SetTrigger(handle_, isTrigger);
   if (auto* rb = GetComponent<Rigidbody>(); rb && rb->body_.generation) rb->ApplySettings();

@@ -60,6 +60,10 @@ class Collider : public Component {
  private:
   friend class Rigidbody;
   physics::ColliderHandle handle_;
+  // The pose and scale the world was last given (Sync skips unchanged ones).
+  Vector3 sentPosition_, sentScale_;
+  Quaternion sentRotation_;
+  bool poseSent_ = false;
 };
 
 class BoxCollider : public Collider {

@@ -154,7 +154,7 @@ bool State::GetFacing(const Value& value, Vector3 forward, Vector3& direction) {
     }
     case ValueType::Facing: {
       const Vector3 f = forward;
-      switch (v.GetFacing()) {
+      switch (v.Facing()) {
         case 1:
           direction = f;
           return true;

@@ -142,10 +142,10 @@ struct Value {
   std::int32_t Int() const;
   std::int32_t Count() const { return Int(); }
   std::int32_t Direction() const { return Int(); }
-  std::int32_t GetSpeed() const { return Int(); }
-  std::int32_t GetFacing() const { return Int(); }
-  std::int32_t GetTeam() const { return Int(); }
-  std::int32_t GetWeapon() const { return Int(); }
+  std::int32_t Speed() const { return Int(); }
+  std::int32_t Facing() const { return Int(); }
+  std::int32_t Team() const { return Int(); }
+  std::int32_t Weapon() const { return Int(); }
   /// The referenced scene object, or null.
   GameObject* GetObject() const;
   /// The referenced sound asset, or null.

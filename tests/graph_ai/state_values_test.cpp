@@ -78,12 +78,12 @@ TEST_F(StateValues, BuiltinsOfTheCharacter) {
   EXPECT_FALSE(state_.GetBuiltin(15).Bool());
   // No gun: fist, no bullets.
   EXPECT_EQ(state_.GetBuiltin(16).Type, ValueType::Weapon);
-  EXPECT_EQ(state_.GetBuiltin(16).GetWeapon(), 4);
+  EXPECT_EQ(state_.GetBuiltin(16).Weapon(), 4);
   EXPECT_EQ(state_.GetBuiltin(17).Float(), 0);
   // A melee-only weapon still reads Fist, and counts as melee.
   GameObject* knife = GameObject::Create("Knife");
   self_->weapon.RightMelee = knife->AddComponent<kit::BaseMelee>();
-  EXPECT_EQ(state_.GetBuiltin(16).GetWeapon(), 4);
+  EXPECT_EQ(state_.GetBuiltin(16).Weapon(), 4);
   EXPECT_TRUE(state_.GetBuiltin(20).Bool());
   GameObject* rifle = GameObject::Create("Rifle");
   kit::Gun* gun = rifle->AddComponent<kit::Gun>();
@@ -91,7 +91,7 @@ TEST_F(StateValues, BuiltinsOfTheCharacter) {
   gun->LoadedBulletCount = 5;
   gun->TotalBulletCount = 25;
   self_->weapon.Gun = gun;
-  EXPECT_EQ(state_.GetBuiltin(16).GetWeapon(), 3);
+  EXPECT_EQ(state_.GetBuiltin(16).Weapon(), 3);
   EXPECT_EQ(state_.GetBuiltin(17).Float(), 25);
   EXPECT_EQ(state_.GetBuiltin(18).Float(), 5);
   self_->alive = false;

@@ -35,7 +35,7 @@ TEST(Value, ConstructorsSetKindAndPayloadOnly) {
   EXPECT_EQ(Value(Vector3(1, 2, 3)).Vector, Vector3(1, 2, 3));
   EXPECT_EQ(Value("hi").Type, ValueType::Text);
   const Value team = Value::Enum(ValueType::Team, 2);
-  EXPECT_EQ(team.GetTeam(), 2);
+  EXPECT_EQ(team.Team(), 2);
   EXPECT_EQ(team.ID, 0);
   EXPECT_EQ(team.SubType, ValueType::Unknown);
   const Value ref = Value::Variable(ValueType::Float, 7);

@@ -142,7 +142,15 @@ std::string Brain::GetText(std::int32_t id) const {
     return name ? name : "None";
   }
   if (const Variable* v = GetVariable(id)) return v->Name;
-  if (const ExpressionNode* e = GetExpression(id)) return e->Expression() ? e->Expression()->GetText(*this) : "None";
+  if (const ExpressionNode* e = GetExpression(id)) {
+    // Texts of expressions nest; a cycle in a brain built in code (assets refuse them) stops here.
+    static int depth = 0;
+    if (!e->Expression() || depth >= 32) return "None";
+    ++depth;
+    std::string text = e->Expression()->GetText(*this);
+    --depth;
+    return text;
+  }
   return "None";
 }
 

@@ -64,6 +64,10 @@ TEST_F(StateValues, ACycleOfExpressionsBuiltInCodeReadsNothingInsteadOfOverflowi
   a->Value = Value::Variable(ValueType::Float, ib);
   b->Value = Value::Variable(ValueType::Float, ia);
   EXPECT_EQ(state_.Evaluate(ia).Type, ValueType::Unknown);
+  auto sum = Make<testing::TSum>("TSum");
+  const auto is = brain_.AddExpression(0, 0, sum);
+  sum->Values = {Value::Variable(ValueType::Float, is), Value(1.0f)};
+  EXPECT_NE(brain_.GetText(is).find("None + 1"), std::string::npos) << "its text ends too";
 }
 
 TEST_F(StateValues, BuiltinsOfTheCharacter) {

@@ -13,8 +13,10 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "platform/engine/math.h"
+#include "platform/kit/character_movement.h"
 
 namespace redoubt {
 class GameObject;
@@ -24,6 +26,8 @@ class Animator;
 namespace redoubt::kit {
 class Cover;
 class KitActor;
+class CharacterInventory;
+class CharacterMotor;
 struct WeaponDescription;
 }  // namespace redoubt::kit
 
@@ -64,6 +68,54 @@ class AIActor {
   virtual float GetViewDistance(float viewDistance, bool isAlerted) const = 0;
   /// The character's animator, or null.
   virtual Animator* GetAnimator() const = 0;
+
+  // What actions and extensions drive and ask: the actor's command and query surface. A
+  // participant without a body of its own (a plain BaseActor) keeps these defaults: commands do
+  // nothing, queries answer neutrally.
+  /// Walk a navigation path toward `target` at `speed` (0.5 walk, 1 run, 2 sprint); repeat every frame.
+  virtual void InputMoveTo(Vector3 /*target*/, float /*speed*/) {}
+  virtual void InputMovement(const kit::CharacterMovement& /*movement*/) {}
+  virtual void InputLook(Vector3 /*position*/) {}
+  virtual void InputAim(Vector3 /*position*/) {}
+  virtual void InputAim() {}
+  virtual void InputFire(Vector3 /*position*/) {}
+  virtual void InputFire() {}
+  virtual void InputFireAvoidFriendly(Vector3 /*position*/) {}
+  virtual void InputFireAvoidFriendly() {}
+  virtual void InputMelee(Vector3 /*position*/) {}
+  virtual void InputMelee() {}
+  virtual void InputBlock() {}
+  virtual void InputCrouch() {}
+  /// Roll toward a horizontal angle, degrees.
+  virtual void InputRoll(float /*angle*/) {}
+  virtual void InputReload() {}
+  virtual void InputUnequip() {}
+  virtual void InputEquip() {}
+  virtual void InputEquip(const kit::WeaponDescription& /*weapon*/) {}
+  virtual void InputThrowGrenade(Vector3 /*target*/) {}
+  virtual void InputTakeCover() {}
+  virtual void InputLeaveCover() {}
+  virtual void InputCustomAction(std::string_view /*name*/) {}
+  virtual bool IsEquipped() const { return false; }
+  virtual bool IsUnequipped() const { return true; }
+  virtual bool IsThrowing() const { return false; }
+  virtual bool IsRolling() const { return false; }
+  virtual bool IsCrouching() const { return false; }
+  virtual bool IsInLowCover() const { return false; }
+  virtual bool IsReloading() const { return false; }
+  virtual bool IsPerformingCustomAction() const { return false; }
+  /// The point the body turns to.
+  virtual Vector3 BodyLookTarget() const { return Position() + Forward(); }
+  /// A complete navigation path exists to `target`.
+  virtual bool CanMoveTo(Vector3 /*target*/) const { return false; }
+  /// ... and every segment between its corners stays farther than `distance` from `avoidTarget`.
+  virtual bool CanMoveToAvoiding(Vector3 /*target*/, Vector3 /*avoidTarget*/, float /*distance*/) const {
+    return false;
+  }
+  /// The character's inventory, or null.
+  virtual kit::CharacterInventory* Inventory() const { return nullptr; }
+  /// The character motor, or null.
+  virtual kit::CharacterMotor* Motor() const { return nullptr; }
 
   /// The actor of a scene object (registered with the kit and implementing this interface), or null.
   static AIActor* Of(const GameObject* object);

@@ -189,6 +189,24 @@ TEST(Brain, SavesReadingTriggerParametersRunWhenThatTriggerFires) {
   EXPECT_EQ(brain.GetNodeTrigger(hit)->Saves.size(), 1u) << "rebuilding does not duplicate";
 }
 
+TEST(Brain, GarbageIsWhatNoLayerOrNodeUses) {
+  Brain brain;
+  brain.AddLayer("Main");
+  const auto placed = brain.AddAction(0, 0, Make<TResult>("TResult"));
+  const auto stray = brain.AddAction(-1, 0, Make<TResult>("TResult"));  // on no layer
+  const auto strayTrigger = brain.AddNodeTrigger("stray", AIEvent::GetHit);
+  const auto params = brain.GetNodeTrigger(strayTrigger)->Values;
+  const auto used = testing::Connect(brain, *brain.GetAction(placed), brain.AddNodeTrigger("used"), placed);
+  brain.CollectGarbage();
+  EXPECT_NE(brain.GetAction(placed), nullptr);
+  EXPECT_EQ(brain.GetAction(stray), nullptr);
+  EXPECT_EQ(brain.GetNodeTrigger(strayTrigger), nullptr);
+  for (auto p : params) EXPECT_EQ(brain.GetVariable(p), nullptr) << "a removed trigger takes its parameters";
+  EXPECT_NE(brain.GetNodeTrigger(used), nullptr);
+  EXPECT_NE(brain.GetNodeTrigger(brain.GetAction(placed)->SuccessTrigger), nullptr);
+  EXPECT_NE(brain.GetNodeTrigger(brain.Layers[0].Entry.Init), nullptr);
+}
+
 TEST(Brain, LayersMoveAndGoWithTheirActions) {
   Brain brain;
   brain.AddLayer("A");

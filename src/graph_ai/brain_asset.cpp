@@ -886,10 +886,10 @@ BrainAsset Load(std::string_view name) {
   if (auto it = c.byName.find(std::string(name)); it != c.byName.end()) return it->second;
   BrainAsset asset;
   if (!Content::IsPlainName(name)) {
-    // Names come from scenes; none may reach outside the graphs folder.
+    // Names come from scenes; none may reach outside the brains folder.
     EngineLog::Error("graph asset \"" + std::string(name) + "\": not a plain asset name");
   } else {
-    const std::string path = Content::Path("graphs/" + std::string(name) + ".json");
+    const std::string path = Content::Path("brains/" + std::string(name) + ".json");
     std::string text, error;
     if (!Content::ReadFile(path, text, &error))
       EngineLog::Error(error);

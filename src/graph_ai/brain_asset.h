@@ -1,5 +1,5 @@
 #pragma once
-// Graph assets: brains stored as JSON in content/graphs/NAME.json, loaded once on first use and
+// Graph assets: brains stored as JSON in content/brains/NAME.json, loaded once on first use and
 // shared read-only by every character that runs them.
 //
 // Document (every key optional unless said; unknown keys are errors):
@@ -28,7 +28,7 @@
 // Loading sets each class field from the first stored name equal to it; fields a stored graph
 // does not name keep their defaults, stored names the class no longer has are ignored. A node
 // whose class is not registered loads without behaviour, with a warning naming the place.
-// Errors name the file and the place ("content/graphs/guard.json: Actions.values[2].TimeLimit.Type:
+// Errors name the file and the place ("content/brains/guard.json: Actions.values[2].TimeLimit.Type:
 // expects a value kind 0 to 13, got 40"); a bad asset loads as nothing and never crashes. References
 // that lead nowhere (trigger targets, layer lists, parents), parent and expression reference
 // cycles, duplicate keys and ids beyond `_id` are errors.
@@ -47,7 +47,7 @@ namespace redoubt::ai {
 using BrainAsset = std::shared_ptr<const Brain>;
 
 namespace Brains {
-/// The brain content/graphs/NAME.json, loaded on first use and shared. Null when the name is not a
+/// The brain content/brains/NAME.json, loaded on first use and shared. Null when the name is not a
 /// plain file name or the file is missing or malformed; the errors are logged once per name.
 BrainAsset Load(std::string_view name);
 /// Reads a brain from JSON text; `file` names it in errors. Null when malformed; the errors go to

@@ -5,7 +5,7 @@
 // `State` (state.h) turns references into contents.
 //
 // The numbers of `ValueType`, `BuiltinValue` and the field layout are part of the stored graph
-// format: graph assets in content/graphs/ keep them as integers.
+// format: graph assets in content/brains/ keep them as integers.
 
 #include <cstdint>
 #include <memory>

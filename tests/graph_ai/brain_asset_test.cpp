@@ -173,16 +173,16 @@ TEST(BrainAsset, DeeplyNestedValuesAreRefused) {
 class BrainFiles : public redoubt::testing::EngineTest {};
 
 TEST_F(BrainFiles, LoadsByPlainNameOnceAndRefusesPaths) {
-  std::filesystem::create_directories(std::filesystem::path(Content::Root()) / "graphs");
-  WriteContent("graphs/guard.json", Brains::Store(SampleBrain()));
-  WriteContent("graphs/broken.json", "{\"Layers\": 3}");
+  std::filesystem::create_directories(std::filesystem::path(Content::Root()) / "brains");
+  WriteContent("brains/guard.json", Brains::Store(SampleBrain()));
+  WriteContent("brains/broken.json", "{\"Layers\": 3}");
   const BrainAsset guard = Brains::Load("guard");
   ASSERT_TRUE(guard);
   EXPECT_EQ(guard->name, "guard");
   EXPECT_EQ(Brains::Load("guard"), guard) << "shared, loaded once";
   LogCapture log;
   EXPECT_FALSE(Brains::Load("broken"));
-  EXPECT_TRUE(log.Contains("graphs/broken.json: Layers: expects a list of layers", LogLevel::Error));
+  EXPECT_TRUE(log.Contains("brains/broken.json: Layers: expects a list of layers", LogLevel::Error));
   EXPECT_FALSE(Brains::Load("../scenes/x"));
   EXPECT_TRUE(log.Contains("not a plain asset name", LogLevel::Error));
   EXPECT_FALSE(Brains::Load("missing"));
@@ -190,8 +190,8 @@ TEST_F(BrainFiles, LoadsByPlainNameOnceAndRefusesPaths) {
 }
 
 TEST_F(BrainFiles, SceneFieldsNameTheAsset) {
-  std::filesystem::create_directories(std::filesystem::path(Content::Root()) / "graphs");
-  WriteContent("graphs/guard.json", Brains::Store(SampleBrain()));
+  std::filesystem::create_directories(std::filesystem::path(Content::Root()) / "brains");
+  WriteContent("brains/guard.json", Brains::Store(SampleBrain()));
   BrainAsset out;
   std::vector<std::string> errors;
   FieldContext ctx{"level.json", "objects[0].AIController.Brain", &errors};
@@ -215,7 +215,7 @@ namespace {
 TEST(ShippedGraphs, LoadCleanlyAndRun) {
   const char* source = std::getenv("REDOUBT_SOURCE_DIR");
   ASSERT_NE(source, nullptr) << "run through ctest";
-  const std::filesystem::path folder = std::filesystem::path(source) / "content/graphs";
+  const std::filesystem::path folder = std::filesystem::path(source) / "content/brains";
   int count = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().extension() != ".json") continue;

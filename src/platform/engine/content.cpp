@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #ifndef REDOUBT_DEFAULT_CONTENT_DIR
 #define REDOUBT_DEFAULT_CONTENT_DIR "content"
@@ -39,6 +40,13 @@ bool ReadFile(const std::string& path, std::string& out, std::string* error) {
   }
   if (!ok && error) *error = path + ": cannot be read";
   return ok;
+}
+
+bool ReadOptionalFile(const std::string& path, std::string& out, bool& present, std::string* error) {
+  out.clear();
+  std::error_code ec;
+  present = std::filesystem::exists(path, ec);
+  return !present || ReadFile(path, out, error);
 }
 
 bool IsPlainName(std::string_view name) {

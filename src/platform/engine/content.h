@@ -15,6 +15,9 @@ std::string Path(std::string_view relative);
 bool IsPlainName(std::string_view name);
 /// Reads a whole file. False, with "PATH: cannot be read" in `error`, when it cannot be opened or read.
 bool ReadFile(const std::string& path, std::string& out, std::string* error = nullptr);
+/// Reads a file that may be absent: true with `present` false (and `out` empty) when nothing is at
+/// `path`; otherwise as ReadFile, with `present` true.
+bool ReadOptionalFile(const std::string& path, std::string& out, bool& present, std::string* error = nullptr);
 }  // namespace redoubt::Content
 
 namespace redoubt::Application {

@@ -6,7 +6,6 @@
 #include "platform/sdk/ads/ad_sdk_settings.h"
 
 #include <cmath>
-#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -284,13 +283,13 @@ bool ParseAdSettings(std::string_view text, const std::string& file, AdSettings&
 }
 
 bool LoadAdSettings(const std::string& path, AdSettings& out, std::string* error) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
+  std::string text;
+  bool present = false;
+  if (!Content::ReadOptionalFile(path, text, present, error)) return false;
+  if (!present) {
     out = AdSettings{};
     return true;
   }
-  std::string text;
-  if (!Content::ReadFile(path, text, error)) return false;
   return ParseAdSettings(text, path, out, error);
 }
 

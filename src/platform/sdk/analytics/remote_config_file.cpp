@@ -9,7 +9,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -172,13 +171,13 @@ bool ParseRemoteConfig(std::string_view text, const std::string& file, RemoteCon
 }
 
 bool LoadRemoteConfig(const std::string& path, RemoteConfigFile& out, std::string* error) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
+  std::string text;
+  bool present = false;
+  if (!Content::ReadOptionalFile(path, text, present, error)) return false;
+  if (!present) {
     out = RemoteConfigFile{};
     return true;
   }
-  std::string text;
-  if (!Content::ReadFile(path, text, error)) return false;
   return ParseRemoteConfig(text, path, out, error);
 }
 

@@ -6,7 +6,6 @@
 #include "platform/sdk/store/store_settings.h"
 
 #include <cmath>
-#include <filesystem>
 #include <utility>
 
 #include "platform/engine/content.h"
@@ -285,13 +284,13 @@ bool ParseStoreSettings(std::string_view text, const std::string& file, StoreSet
 }
 
 bool LoadStoreSettings(const std::string& path, StoreSettings& out, std::string* error) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
+  std::string text;
+  bool present = false;
+  if (!Content::ReadOptionalFile(path, text, present, error)) return false;
+  if (!present) {
     out = StoreSettings{};
     return true;
   }
-  std::string text;
-  if (!Content::ReadFile(path, text, error)) return false;
   return ParseStoreSettings(text, path, out, error);
 }
 

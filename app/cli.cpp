@@ -17,10 +17,12 @@ std::string NoMinus(const std::string& text) {
 }
 // The options that choose what a run shows: the same on every command that draws.
 void AddLookOptions(CLI::App* command, ViewSettings& view) {
-  command->add_option("--follow", view.follow, "Object (name or path) the top-down view centres on (default: the one "
-                                               "tagged \"Player\", else the middle of the scene)")
+  command->add_option("--follow", view.follow, "Object (name or path) the top-down view keeps in the picture, framing "
+                                               "the fight around it (default: the one tagged \"Player\", else the "
+                                               "middle of the scene)")
       ->type_name("NAME");
-  command->add_option("--scale", view.pixelsPerMetre, "Pixels per metre of the top-down view")
+  command->add_option("--scale", view.pixelsPerMetre, "Closest zoom of the top-down view, pixels per metre (it zooms "
+                                                      "out to fit the fight)")
       ->type_name("PX")
       ->check(CLI::Range(1.0f, 400.0f))
       ->capture_default_str();

@@ -21,6 +21,7 @@
 #include "platform/engine/time.h"
 #include "platform/engine/trace.h"
 #include "platform/engine/world.h"
+#include "platform/sdk/timed_queue.h"
 
 namespace redoubt::sdk {
 namespace {
@@ -28,11 +29,6 @@ namespace {
 constexpr size_t kFormats = static_cast<size_t>(AdFormat::Count);
 constexpr float kBannerHeight = 50;  // density-independent units
 constexpr float kMRecWidth = 300;  // an MREC is 300 × 250; the views keep only their width
-
-struct Timed {
-  double at;
-  std::function<void()> run;
-};
 
 struct FullScreenUnit {
   enum class State { Idle, Loading, Ready } state = State::Idle;
@@ -70,7 +66,7 @@ struct SdkState {
   std::array<int, kFormats> shows{};
   std::array<int, kFormats> forcedFailures{};
   std::array<AdErrorCode, kFormats> forcedCode{};
-  std::vector<Timed> queue;
+  std::vector<TimedAction> queue;
   uint64_t generations = 0;
   uint64_t resets = 0;  // a reset drops what was due before it
 };
@@ -367,19 +363,7 @@ void HideView(std::string_view unit) {
 
 void Tick() {
   SdkState& s = S();
-  if (s.queue.empty()) return;
-  const double now = Now();
-  std::vector<Timed> due;
-  auto split = std::stable_partition(s.queue.begin(), s.queue.end(), [now](const Timed& t) { return t.at > now; });
-  due.assign(std::make_move_iterator(split), std::make_move_iterator(s.queue.end()));
-  s.queue.erase(split, s.queue.end());
-  // Earlier times first; among equal times, the order they were queued.
-  std::stable_sort(due.begin(), due.end(), [](const Timed& a, const Timed& b) { return a.at < b.at; });
-  const uint64_t epoch = s.resets;
-  for (auto& t : due) {
-    if (S().resets != epoch) return;
-    t.run();
-  }
+  RunDue(s.queue, Now(), s.resets);
 }
 
 struct Binding {

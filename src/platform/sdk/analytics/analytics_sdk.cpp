@@ -15,6 +15,7 @@
 #include "platform/engine/world.h"
 #include "platform/sdk/analytics/detail/sdk_queue.h"
 #include "platform/sdk/analytics/remote_config_sdk.h"
+#include "platform/sdk/timed_queue.h"
 
 namespace redoubt::sdk {
 namespace {
@@ -24,17 +25,12 @@ constexpr size_t kLongestEventName = 40;
 constexpr std::string_view kDependencyNames[] = {"Available", "UnavailableDisabled", "UnavailableInvalid",
                                                  "UnavailableMissing", "UnavailableOther"};
 
-struct Timed {
-  double at;
-  std::function<void()> run;
-};
-
 struct AnalyticsState {
   std::map<ConsentType, ConsentStatus> consent;
   bool collection = false;
   std::vector<AnalyticsEvent> events;
-  std::vector<Timed> queue;
-  unsigned long long epoch = 0;
+  std::vector<TimedAction> queue;
+  uint64_t epoch = 0;
   bool journalWarned = false;
 };
 
@@ -79,17 +75,7 @@ void Journal(const AnalyticsEvent& e) {
 
 void Tick() {
   AnalyticsState& s = S();
-  if (s.queue.empty()) return;
-  const double now = detail::Now();
-  auto split = std::stable_partition(s.queue.begin(), s.queue.end(), [now](const Timed& t) { return t.at > now; });
-  std::vector<Timed> due(std::make_move_iterator(split), std::make_move_iterator(s.queue.end()));
-  s.queue.erase(split, s.queue.end());
-  std::stable_sort(due.begin(), due.end(), [](const Timed& a, const Timed& b) { return a.at < b.at; });
-  const auto epoch = s.epoch;
-  for (auto& t : due) {
-    if (S().epoch != epoch) return;
-    t.run();
-  }
+  RunDue(s.queue, detail::Now(), s.epoch);
 }
 
 struct Binding {

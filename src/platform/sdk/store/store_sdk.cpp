@@ -19,14 +19,10 @@
 #include "platform/engine/time.h"
 #include "platform/engine/trace.h"
 #include "platform/engine/world.h"
+#include "platform/sdk/timed_queue.h"
 
 namespace redoubt::sdk {
 namespace {
-
-struct Timed {
-  double at;
-  std::function<void()> run;
-};
 
 struct Transaction {
   std::string id;
@@ -50,7 +46,7 @@ struct StoreState {
   bool inFlight = false;
   int purchases = 0;
   uint64_t serial = 0;
-  std::vector<Timed> queue;
+  std::vector<TimedAction> queue;
   uint64_t resets = 0;
   StoreController controller;
   ExtensionProvider extensions;
@@ -228,18 +224,7 @@ void Purchase(std::string_view productIdText) {
 
 void Tick() {
   StoreState& s = S();
-  if (s.queue.empty()) return;
-  const double now = Now();
-  std::vector<Timed> due;
-  auto split = std::stable_partition(s.queue.begin(), s.queue.end(), [now](const Timed& t) { return t.at > now; });
-  due.assign(std::make_move_iterator(split), std::make_move_iterator(s.queue.end()));
-  s.queue.erase(split, s.queue.end());
-  std::stable_sort(due.begin(), due.end(), [](const Timed& a, const Timed& b) { return a.at < b.at; });
-  const uint64_t epoch = s.resets;
-  for (auto& t : due) {
-    if (S().resets != epoch) return;
-    t.run();
-  }
+  RunDue(s.queue, Now(), s.resets);
 }
 
 struct Binding {

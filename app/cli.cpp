@@ -1,6 +1,10 @@
 #include "app/cli.h"
 
 #include <CLI/CLI.hpp>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <exception>
 #include <ostream>
 
 #include "app/play.h"
@@ -15,6 +19,15 @@ namespace {
 std::string NoMinus(const std::string& text) {
   return text.find('-') == std::string::npos ? std::string() : "expects a whole number >= 0, got " + text;
 }
+// Every number option: the range checks let NaN through (it compares false), and "1e39" reads as
+// an infinite float.
+std::string Finite(const std::string& text) {
+  char* end = nullptr;
+  double d = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || !std::isfinite(d) || std::fabs(d) > double(FLT_MAX))
+    return "expects a finite number, got " + text;
+  return {};
+}
 // The options that choose what a run shows: the same on every command that draws.
 void AddLookOptions(CLI::App* command, ViewSettings& view) {
   command->add_option("--follow", view.follow, "Object (name or path) the top-down view keeps in the picture, framing "
@@ -24,6 +37,7 @@ void AddLookOptions(CLI::App* command, ViewSettings& view) {
   command->add_option("--scale", view.pixelsPerMetre, "Closest zoom of the top-down view, pixels per metre (it zooms "
                                                       "out to fit the fight)")
       ->type_name("PX")
+      ->check(Finite)
       ->check(CLI::Range(1.0f, 400.0f))
       ->capture_default_str();
 }
@@ -45,7 +59,8 @@ void AddViewOptions(CLI::App* command, ViewSettings& view) {
 
 }  // namespace
 
-int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+namespace {
+int Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool runIt) {
   CLI::App app{"Redoubt, a third-person cover shooter, run headless: deterministic, fast and scriptable.", "redoubt"};
   app.require_subcommand(1);
 
@@ -70,6 +85,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
       ->capture_default_str();
   playCommand->add_option("--seconds", play.seconds, "Real (unscaled) seconds to run; a paused game still ends")
       ->type_name("S")
+      ->check(Finite)
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
   playCommand->add_option("--fps", play.runner.fps, "Headless frames per second; each frame lasts 1/F real seconds")
@@ -78,13 +94,17 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
       ->capture_default_str();
   playCommand->add_option("--trace", play.runner.tracePath, "Write the trace (JSON lines) to FILE")->type_name("FILE");
   playCommand->add_flag("-v,--verbose", play.runner.verbose, "Print info lines of the log too");
+  playCommand->add_flag("--strict", play.strict,
+                        "Exit 1 when a scene, template or content file fails to load, as `run` does");
   playCommand->add_flag("!--no-autopilot", play.autopilot, "Headless, play nothing: no autopilot touches the screen");
   playCommand->add_option("--autopilot-skill", play.autopilotSkill, "The autopilot's skill, 0 (slow, shaky) to 1")
       ->type_name("F")
+      ->check(Finite)
       ->check(CLI::Range(0.0, 1.0))
       ->capture_default_str();
   playCommand->add_option("--levels", play.levels, "Stop after N completed levels (0: run for the time)")
       ->type_name("N")
+      ->check(Finite)
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
   AddViewOptions(playCommand, play.runner.view);
@@ -113,6 +133,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
   renderCommand->add_option("scene", render.scene, "The scene (a name of content/scenes/)")->type_name("SCENE")->required();
   renderCommand->add_option("--at", render.at, "Real seconds to run before the picture")
       ->type_name("SECONDS")
+      ->check(Finite)
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
   renderCommand->add_option("--out", render.outPath, "The picture to write")->type_name("FILE.png")->required();
@@ -143,9 +164,26 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
     return app.exit(e, out, err) == 0 ? 0 : 2;
   }
 
+  if (!runIt) return 0;
   if (playCommand->parsed()) return Play(play, out, err);
   if (renderCommand->parsed()) return Render(render, out, err);
   return RunScenarioFile(scenarioPath, run, out, err);
+}
+}  // namespace
+
+int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  // The last line of defence: no input may end the process in std::terminate. Every loader
+  // reports its own errors; reaching this is a fault to mend, reported as one.
+  try {
+    return Parse(argc, argv, out, err, true);
+  } catch (const std::exception& e) {
+    err << "redoubt: internal error: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+int ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  return Parse(argc, argv, out, err, false);
 }
 
 }  // namespace redoubt::app

@@ -1,7 +1,7 @@
 #pragma once
 // The command line of the `redoubt` executable:
 //   redoubt play [--data DIR] [--content DIR] [--seed N] [--seconds S] [--fps F] [--trace FILE] [--verbose]
-//                [--no-autopilot] [--autopilot-skill F] [--levels N] [VIEW]
+//                [--strict] [--no-autopilot] [--autopilot-skill F] [--levels N] [VIEW]
 //   redoubt run SCENARIO.json [--data DIR] [--content DIR] [--trace FILE] [--verbose] [VIEW]
 //   redoubt render SCENE --at SECONDS --out FILE.png [--data DIR] [--content DIR] [--seed N] [--fps F]
 //                  [--follow NAME] [--scale PX]
@@ -9,7 +9,9 @@
 // `redoubt --help` and `redoubt COMMAND --help` list every option.
 //
 // Exit codes: 0 done (and --help); 1 a start-up failure (unreadable content folder, trace file that
-// cannot be written, ...) or a failed scenario step; 2 a usage error or a malformed scenario.
+// cannot be written, ...), a failed scenario step, or content that failed to load (always for
+// `run`, with --strict for `play`); 2 a usage error or a malformed scenario. Every number option
+// refuses values that are not finite.
 
 #include <iosfwd>
 
@@ -17,5 +19,8 @@ namespace redoubt::app {
 
 /// Parses the arguments and runs the command; never throws for bad input.
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+/// Only parses, as Main does, and runs nothing: Main's exit code for a usage error or --help,
+/// 0 where Main would run the command (the command-line fuzz target).
+int ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
 }  // namespace redoubt::app

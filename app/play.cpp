@@ -28,7 +28,12 @@ int Play(PlayOptions options, std::ostream& out, std::ostream& err) {
   }
   std::vector<std::string> lines;
   if (autopilot) lines = autopilot->SummaryLines();
-  runner.Finish(lines);
+  RunSummary summary = runner.Finish(lines);
+  if (options.strict && summary.engineErrors > 0) {
+    err << "redoubt: --strict: " << summary.engineErrors << " engine error(s): content that failed to load or names "
+        << "what does not exist (see the log above)\n";
+    return 1;
+  }
   return 0;
 }
 

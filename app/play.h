@@ -23,10 +23,13 @@ struct PlayOptions {
   float autopilotSkill = 0.6f;
   /// Stop after this many completed levels; 0 runs for `seconds`.
   int levels = 0;
+  /// An engine error (a scene, template or content file that failed to load, ...) makes the exit
+  /// code 1, as it does for `run`; the suite's end-to-end runs use it.
+  bool strict = false;
 };
 
 /// Runs the game; prints the log and the summary on `out`. Returns 0 after a run, whatever the game
-/// logged, and 1 on a start-up failure (reason on `err`).
+/// logged (with `strict`, 1 after an engine error), and 1 on a start-up failure (reason on `err`).
 int Play(PlayOptions options, std::ostream& out, std::ostream& err);
 
 }  // namespace redoubt::app

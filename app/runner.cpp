@@ -185,6 +185,7 @@ RunSummary Runner::Finish(const std::vector<std::string>& extraLines) {
   s.scenesLoaded = scenesLoaded_;
   s.warnings = LogSinks::WarningCount();
   s.errors = LogSinks::ErrorCount();
+  s.engineErrors = LogSinks::EngineErrorCount();
 
   out_ << "summary: " << s.frames << " frames, " << Seconds(s.realSeconds) << " real, " << Seconds(s.scaledSeconds)
        << " game time" << (s.quitRequested ? ", ended by the game's quit" : "") << "\n";

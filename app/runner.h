@@ -52,6 +52,7 @@ struct RunSummary {
   std::vector<std::string> scenesLoaded;  ///< in load order, repeats included
   int warnings = 0;
   int errors = 0;
+  int engineErrors = 0;  ///< of `errors`, the engine's (content that failed to load, ...): see LogSinks
   bool quitRequested = false;  ///< the game asked to quit before the time was up
 };
 

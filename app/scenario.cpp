@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "platform/engine/content.h"
 #include "platform/engine/detail/json_variant.h"
 #include "platform/engine/io/input_steps.h"
 
@@ -234,12 +235,8 @@ bool ParseScenario(std::string_view text, const std::string& file, Scenario& out
 }
 
 bool LoadScenario(const std::string& path, Scenario& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  if (!Content::ReadFile(path, text, &error)) return false;
   return ParseScenario(text, path, out, error);
 }
 

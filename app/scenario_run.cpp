@@ -205,8 +205,14 @@ int RunScenario(const Scenario& scenario, const RunOptions& options, std::ostrea
   }
   for (; next < list.size(); ++next) steps.NotReached(next, list[next], runner.realTime());
 
-  runner.Finish({"steps: " + std::to_string(steps.run()) + " of " + std::to_string(list.size()) + " run, " +
-                 std::to_string(steps.failed()) + " failed"});
+  RunSummary summary = runner.Finish({"steps: " + std::to_string(steps.run()) + " of " + std::to_string(list.size()) +
+                                      " run, " + std::to_string(steps.failed()) + " failed"});
+  // A scene, template or settings file that failed to load fails the run, as a failed step does.
+  if (summary.engineErrors > 0) {
+    err << "redoubt: " << summary.engineErrors << " engine error(s): content that failed to load or names what does "
+        << "not exist (see the log above)\n";
+    return kRunFailed;
+  }
   return steps.failed() > 0 ? kRunFailed : kRunOk;
 }
 

@@ -31,7 +31,8 @@ struct RunOptions {
 enum RunExit : int { kRunOk = 0, kRunFailed = 1, kRunMalformed = 2 };
 
 /// Loads and runs the scenario file. kRunMalformed (before running anything) when the file is
-/// unreadable or malformed, kRunFailed on a start-up failure or a failed step, kRunOk otherwise.
+/// unreadable or malformed, kRunFailed on a start-up failure, a failed step or an engine error (a scene, template or
+/// content file that failed to load, see LogSinks::EngineErrorCount), kRunOk otherwise.
 int RunScenarioFile(const std::string& path, const RunOptions& options, std::ostream& out, std::ostream& err);
 /// Runs a parsed scenario.
 int RunScenario(const Scenario& scenario, const RunOptions& options, std::ostream& out, std::ostream& err);

@@ -5,6 +5,7 @@
 #include "monetisation/ad_controller_reports.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/world.h"
+#include "platform/engine/saturating.h"
 
 namespace redoubt {
 namespace {
@@ -34,7 +35,7 @@ DefaultAdControllerPolicy& DefaultAdControllerPolicy::Instance() {
 bool DefaultAdControllerPolicy::shouldDisplayAds() const { return PlayerPrefs::GetInt("ADS_KEY", 1) == 1; }
 bool DefaultAdControllerPolicy::shouldDisplayRateMenu() const { return PlayerPrefs::GetInt("RATE_KEY", 1) == 1; }
 void DefaultAdControllerPolicy::CountGameSession() {
-  PlayerPrefs::SetInt("GameSession", PlayerPrefs::GetInt("GameSession", 0) + 1);
+  PlayerPrefs::SetInt("GameSession", SaturatingAdd(PlayerPrefs::GetInt("GameSession", 0), 1));
 }
 
 detail::ServiceSlot<AdReportService>& AdReportService::slot() {

@@ -22,6 +22,7 @@
 #include "platform/engine/io/ui.h"
 #include "platform/engine/log.h"
 #include "platform/engine/math.h"
+#include "platform/engine/misuse.h"
 #include "platform/engine/object.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/random.h"

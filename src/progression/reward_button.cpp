@@ -6,6 +6,7 @@
 #include "platform/engine/reflect.h"
 #include "platform/tween/engine_binding.h"
 #include "progression/menu_manager.h"
+#include "platform/engine/saturating.h"
 
 namespace redoubt {
 
@@ -119,7 +120,7 @@ void RewardButton::BuyFromCash() {
     return;
   }
   AddItems(1);
-  PlayerPrefs::SetInt(MenuManager::kCashKey, cash - CashPrice);
+  PlayerPrefs::SetInt(MenuManager::kCashKey, SaturatingSub(cash, CashPrice));
   HidePopup();
   if (MenuManager* menu = MenuManager::instance.get()) menu->UpdateCurrencyDisplay();
 }

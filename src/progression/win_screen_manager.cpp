@@ -12,6 +12,7 @@
 #include "progression/menu_manager.h"
 #include "progression/player_profile.h"
 #include "session/game_manager.h"
+#include "platform/engine/saturating.h"
 
 namespace redoubt {
 
@@ -125,7 +126,7 @@ void WinScreenManager::SetupScreen() {
   if (Image* filler = levelFiller.get()) filler->fillAmount = fill;
   xpLeft_ = earnedXP > 0 ? earnedXP : 0;
   // The total is known from the start, so that a claim before its row is shown still pays it.
-  totalCash = killReward + winReward + chestReward;
+  totalCash = SaturatingAdd(SaturatingAdd(killReward, winReward), chestReward);
 
   Ref<WinScreenManager> self(this);
   reveal_ = Tweens::Sequence();
@@ -181,7 +182,7 @@ void WinScreenManager::SetupScreen() {
       [self] {
         WinScreenManager* w = self.get();
         if (!w) return;
-        if (!w->isDoubled) w->totalCash = w->killReward + w->winReward + w->chestReward;
+        if (!w->isDoubled) w->totalCash = SaturatingAdd(SaturatingAdd(w->killReward, w->winReward), w->chestReward);
         w->AnimateCashReward(w->totalCash);
       },
       1.25f);
@@ -227,8 +228,8 @@ void WinScreenManager::ClaimReward() {
   claimed_ = true;
   SettleExperience();
   PlaySound(claimSound);
-  PlayerPrefs::SetInt(MenuManager::kCashKey, PlayerPrefs::GetInt(MenuManager::kCashKey, 0) + totalCash);
-  PlayerPrefs::SetInt(MenuManager::kGoldKey, PlayerPrefs::GetInt(MenuManager::kGoldKey, 0) + headshotReward);
+  PlayerPrefs::SetInt(MenuManager::kCashKey, SaturatingAdd(PlayerPrefs::GetInt(MenuManager::kCashKey, 0), totalCash));
+  PlayerPrefs::SetInt(MenuManager::kGoldKey, SaturatingAdd(PlayerPrefs::GetInt(MenuManager::kGoldKey, 0), headshotReward));
   Debug::Log("Reward Claimed: " + std::to_string(totalCash) + " Cash, " + std::to_string(headshotReward) + " Gold");
 }
 
@@ -246,9 +247,9 @@ void WinScreenManager::DoubleReward() {
   if (isDoubled || claimed_) return;
   isDoubled = true;
   PlaySound(doubleRewardSound);
-  totalCash *= 2;
+  totalCash = SaturatingMul(totalCash, int32_t{2});
   AnimateCashReward(totalCash);
-  headshotReward *= 2;
+  headshotReward = SaturatingMul(headshotReward, int32_t{2});
   SetText(headshotGoldText, std::to_string(headshotReward));
   PlaySound(goldRewardSound);
   Punch(headshotGoldTextTransform);

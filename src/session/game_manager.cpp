@@ -9,6 +9,7 @@
 #include "platform/kit/character_health.h"
 #include "session/game_progress.h"
 #include "session/level_manager.h"
+#include "platform/engine/saturating.h"
 
 namespace redoubt {
 
@@ -186,7 +187,7 @@ LevelManager* GameManager::StoredLevel() const {
 
 std::string GameManager::LevelEventName(int32_t locationIndex, int32_t levelIndex, std::string_view what) const {
   if (locationIndex < 0 || locationIndex >= static_cast<int32_t>(locations.size())) return {};
-  return locations[locationIndex].locationName + "_Level_" + std::to_string(levelIndex + 1) + "_" + std::string(what);
+  return locations[locationIndex].locationName + "_Level_" + std::to_string(SaturatingAdd(levelIndex, int32_t{1})) + "_" + std::string(what);
 }
 
 // Completion and progress ----------------------------------------------------------------------------
@@ -231,7 +232,7 @@ void GameManager::SaveCurrentProgress(int32_t locationIndex, int32_t regionIndex
   GameProgress::SetCurrentRegionIndex(regionIndex);
   const std::string event = LevelEventName(GameProgress::CurrentLocationIndex(), levelIndex, "Complete");
   if (!event.empty()) AdsManager::SendFirebaseEevents(event);
-  GameProgress::SetCurrentLevelIndex(levelIndex + 1);
+  GameProgress::SetCurrentLevelIndex(SaturatingAdd(levelIndex, int32_t{1}));
   GameProgress::SetTutorial(GameProgress::CurrentLevelIndex() > 1 ? 1 : 0);
   // Flushed after the tutorial flag too, so that a run cut short after a completion never keeps the
   // new level index with the old mode.

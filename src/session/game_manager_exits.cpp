@@ -10,6 +10,7 @@
 #include "session/game_manager.h"
 #include "session/game_progress.h"
 #include "session/scene_names.h"
+#include "platform/engine/saturating.h"
 
 namespace redoubt {
 
@@ -68,7 +69,7 @@ void GameManager::ShowInterstital(std::string_view placement) {
 std::string GameManager::NextLevelScene() const {
   const Location* location = StoredLocation();
   if (!location) return {};
-  return location->locationName + "_" + std::to_string(GameProgress::CurrentLevelIndex() + 1);
+  return location->locationName + "_" + std::to_string(SaturatingAdd(GameProgress::CurrentLevelIndex(), 1));
 }
 
 void GameManager::LoadMenu() { SceneManager::LoadSceneAsync(kMenuScene); }

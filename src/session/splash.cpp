@@ -6,6 +6,7 @@
 #include "platform/engine/time.h"
 #include "session/game_progress.h"
 #include "session/scene_names.h"
+#include "platform/engine/saturating.h"
 
 namespace redoubt {
 
@@ -21,7 +22,7 @@ void Splash::Start() {
 
 void Splash::LoadScene() {
   if (GameProgress::IsTutorialMode()) {
-    std::string tutorial = "Desert_" + std::to_string(GameProgress::CurrentLevelIndex() + 1);
+    std::string tutorial = "Desert_" + std::to_string(SaturatingAdd(GameProgress::CurrentLevelIndex(), 1));
     if (SceneIsAvailable(tutorial)) {
       Name = std::move(tutorial);
     } else {

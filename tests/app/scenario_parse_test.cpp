@@ -127,7 +127,7 @@ TEST(ScenarioParse, AnUnreadableFileIsNamed) {
   Scenario s;
   std::string error;
   EXPECT_FALSE(LoadScenario("/nonexistent/x.json", s, error));
-  EXPECT_EQ(error, "/nonexistent/x.json: cannot be read");
+  EXPECT_EQ(error.rfind("/nonexistent/x.json: cannot be read (", 0), 0u) << error;
 }
 
 }  // namespace

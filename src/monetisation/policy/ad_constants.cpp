@@ -8,6 +8,7 @@
 #include "platform/engine/io/device.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/world.h"
+#include "platform/engine/saturating.h"
 
 namespace redoubt {
 namespace {
@@ -80,7 +81,7 @@ void AdConstants::userHasRatedApp() {
 
 bool AdConstants::shouldDisplayCPMenu() { return PlayerPrefs::GetInt(kCrossPromotionKey, 1) == 1; }
 
-void AdConstants::CountGameSession() { PlayerPrefs::SetInt(kGameSessionKey, getGameSession() + 1); }
+void AdConstants::CountGameSession() { PlayerPrefs::SetInt(kGameSessionKey, SaturatingAdd(getGameSession(), 1)); }
 
 int AdConstants::getGameSession() { return PlayerPrefs::GetInt(kGameSessionKey, 0); }
 

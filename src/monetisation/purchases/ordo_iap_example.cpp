@@ -5,6 +5,7 @@
 #include "monetisation/purchases/ordo_iap_listener.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/reflect.h"
+#include "platform/engine/saturating.h"
 
 namespace redoubt::OrdoNativeIAP {
 namespace {
@@ -45,7 +46,7 @@ void OrdoIAPExample::itemPurchaseSuccess(int id) {
   if (id == 0) {
     Status("Item Purchase Successfully");
   } else if (id >= 1 && id <= 3) {
-    PlayerPrefs::SetInt(kCoinsKey, PlayerPrefs::GetInt(kCoinsKey, 0) + kCoins[id]);
+    PlayerPrefs::SetInt(kCoinsKey, SaturatingAdd(PlayerPrefs::GetInt(kCoinsKey, 0), kCoins[id]));
     Status(std::to_string(kCoins[id]) + " coins purchased");
   }
   ShowCoins();

@@ -1,6 +1,8 @@
 #include "platform/engine/content.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 
@@ -17,6 +19,10 @@ std::string& root() {
   }();
   return r;
 }
+std::string& failingRead() {
+  static std::string p;
+  return p;
+}
 std::string& dataPath() {
   static std::string p = Application::DefaultDataPath();
   return p;
@@ -29,25 +35,42 @@ void SetRoot(std::string path) { root() = std::move(path); }
 std::string Path(std::string_view relative) { return root() + "/" + std::string(relative); }
 bool ReadFile(const std::string& path, std::string& out, std::string* error) {
   out.clear();
+  auto fail = [&](const std::string& why) {
+    out.clear();
+    if (error) *error = path + ": cannot be read (" + why + ")";
+    return false;
+  };
+  if (!failingRead().empty() && failingRead() == path) return fail("injected read failure");
   std::FILE* in = std::fopen(path.c_str(), "rb");
-  bool ok = in != nullptr;
-  if (in) {
-    char buffer[8192];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) out.append(buffer, n);
-    ok = std::ferror(in) == 0;
-    std::fclose(in);
+  if (!in) return fail(std::strerror(errno));
+  char buffer[65536];
+  size_t n;
+  bool tooLarge = false;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+    if (out.size() + n > kMaxFileBytes) {
+      tooLarge = true;
+      break;
+    }
+    out.append(buffer, n);
   }
-  if (!ok && error) *error = path + ": cannot be read";
-  return ok;
+  int readError = std::ferror(in) ? errno : 0;
+  std::fclose(in);
+  if (tooLarge)
+    return fail("larger than the limit of " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MiB for a game file");
+  if (readError) return fail(std::strerror(readError));
+  return true;
 }
 
 bool ReadOptionalFile(const std::string& path, std::string& out, bool& present, std::string* error) {
   out.clear();
   std::error_code ec;
-  present = std::filesystem::exists(path, ec);
+  // A path whose state cannot even be found out (a folder that cannot be searched) is there as
+  // far as the caller is concerned: it must not be taken for a first run.
+  present = std::filesystem::exists(path, ec) || (ec && ec != std::errc::no_such_file_or_directory);
   return !present || ReadFile(path, out, error);
 }
+
+void FailReadsOf(std::string path) { failingRead() = std::move(path); }
 
 bool IsPlainName(std::string_view name) {
   if (name.empty() || name.front() == '.') return false;

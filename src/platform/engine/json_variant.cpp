@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace redoubt::detail {
 
@@ -92,35 +93,223 @@ Json VariantToJsonValue(const Variant& v) {
   return nullptr;
 }
 
-bool ParseJson(const std::string& text, const std::string& file, Json& out, std::string& error) {
-  try {
-    out = Json::parse(text);
+namespace {
+// Where the parser is inside the document: one frame per open list or record. The place of an
+// error is built from it only when there is an error.
+class Place {
+ public:
+  // Called before every value: counts list elements.
+  void Value() {
+    if (!frames_.empty() && frames_.back().isList) ++frames_.back().index;
+  }
+  bool Open(bool isList) {
+    Value();
+    if (static_cast<int>(frames_.size()) >= kMaxJsonDepth) return false;
+    frames_.push_back({isList, -1, {}});
     return true;
-  } catch (const Json::parse_error& e) {
-    // Turn the byte offset into a line and column: people read files by lines.
-    size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < offset && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        col = 1;
+  }
+  void Close() { frames_.pop_back(); }
+  void Key(const std::string& key) { frames_.back().key = key; }
+  size_t Depth() const { return frames_.size(); }
+
+  // "objects[2].fields.path[0][0]": the first levels and the last, with the middle elided.
+  std::string Text() const {
+    std::string out;
+    auto part = [&](const Frame& f) {
+      if (f.isList) {
+        out += "[" + std::to_string(f.index < 0 ? 0 : f.index) + "]";
       } else {
-        ++col;
+        if (!out.empty()) out += ".";
+        out += f.key;
       }
+    };
+    constexpr size_t kHead = 8, kTail = 2;
+    for (size_t i = 0; i < frames_.size(); ++i) {
+      if (frames_.size() > kHead + kTail && i == kHead) {
+        out += "...";
+        i = frames_.size() - kTail;
+      }
+      part(frames_[i]);
     }
-    std::string what = e.what();
-    // nlohmann's text starts "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
-    auto colon = what.find(": ");
-    std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
-    error = file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + reason;
-    return false;
-  } catch (const Json::exception& e) {
-    // Not a syntax error but a value the reader cannot hold (a number out of range, say).
-    std::string what = e.what();
+    return out.empty() ? "(top)" : out;
+  }
+
+ private:
+  struct Frame {
+    bool isList;
+    int64_t index;
+    std::string key;
+  };
+  std::vector<Frame> frames_;
+};
+
+std::string DepthError(const std::string& file, const Place& place) {
+  return file + ": " + place.Text() + ": nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+}
+
+// nlohmann's error at a byte offset, as "FILE:LINE:COLUMN: reason": people read files by lines.
+std::string SyntaxError(std::string_view text, const std::string& file, size_t byte, const std::string& what) {
+  size_t offset = byte > 0 ? byte - 1 : 0;
+  size_t line = 1, col = 1;
+  for (size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  // nlohmann's text starts "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
+  auto colon = what.find(": ");
+  std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
+  if (colon == std::string::npos) {
     auto bracket = what.find("] ");
-    error = file + ": " + (bracket == std::string::npos ? what : what.substr(bracket + 2));
+    if (bracket != std::string::npos) reason = what.substr(bracket + 2);
+  }
+  return file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + reason;
+}
+
+// The library's document builder, with the depth limit and the place of errors.
+class DomBuilder {
+ public:
+  DomBuilder(Json& out, std::string_view text, const std::string& file, std::string& error)
+      : dom_(out, false), text_(text), file_(file), error_(error) {}
+
+  bool null() { return place_.Value(), dom_.null(); }
+  bool boolean(bool v) { return place_.Value(), dom_.boolean(v); }
+  bool number_integer(Json::number_integer_t v) { return place_.Value(), dom_.number_integer(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return place_.Value(), dom_.number_unsigned(v); }
+  bool number_float(Json::number_float_t v, const std::string& s) { return place_.Value(), dom_.number_float(v, s); }
+  bool string(std::string& v) { return place_.Value(), dom_.string(v); }
+  bool binary(Json::binary_t& v) { return place_.Value(), dom_.binary(v); }
+  bool start_object(std::size_t n) { return Open(false) && dom_.start_object(n); }
+  bool key(std::string& k) { return place_.Key(k), dom_.key(k); }
+  bool end_object() { return place_.Close(), dom_.end_object(); }
+  bool start_array(std::size_t n) { return Open(true) && dom_.start_array(n); }
+  bool end_array() { return place_.Close(), dom_.end_array(); }
+  bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception& e) {
+    error_ = SyntaxError(text_, file_, byte, e.what());
     return false;
   }
+
+ private:
+  bool Open(bool isList) {
+    if (place_.Open(isList)) return true;
+    error_ = DepthError(file_, place_);
+    return false;
+  }
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  std::string_view text_;
+  const std::string& file_;
+  std::string& error_;
+  Place place_;
+};
+
+// Builds Variants as the parser reads: no document, no copies of the strings.
+class VariantBuilder {
+ public:
+  VariantBuilder(std::string_view text, const std::string& file, std::string& error)
+      : text_(text), file_(file), error_(error) {}
+
+  bool null() { return Add(Variant()); }
+  bool boolean(bool v) { return Add(Variant(v)); }
+  bool number_integer(Json::number_integer_t v) { return Add(Variant(static_cast<int64_t>(v))); }
+  bool number_unsigned(Json::number_unsigned_t u) {
+    return Add(u > uint64_t(INT64_MAX) ? Variant(static_cast<double>(u)) : Variant(static_cast<int64_t>(u)));
+  }
+  bool number_float(Json::number_float_t v, const std::string&) { return Add(Variant(v)); }
+  bool string(std::string& v) { return Add(Variant(std::move(v))); }
+  bool binary(Json::binary_t&) { return Add(Variant()); }
+  bool start_object(std::size_t) { return Open(false, VariantRecord{}); }
+  bool key(std::string& k) {
+    place_.Key(k);
+    open_.back().key = std::move(k);
+    return true;
+  }
+  bool end_object() { return Close(); }
+  bool start_array(std::size_t) { return Open(true, VariantList{}); }
+  bool end_array() { return Close(); }
+  bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception& e) {
+    error_ = SyntaxError(text_, file_, byte, e.what());
+    return false;
+  }
+
+  Variant& result() { return result_; }
+
+ private:
+  struct Pending {
+    Variant value;
+    std::string key;  // of the member being read, in a record
+  };
+
+  bool Add(Variant v) {
+    place_.Value();
+    Put(std::move(v));
+    return true;
+  }
+  void Put(Variant v) {
+    if (open_.empty()) {
+      result_ = std::move(v);
+      return;
+    }
+    Pending& top = open_.back();
+    if (auto list = top.value.as<VariantList>()) {
+      list->push_back(std::move(v));
+      return;
+    }
+    auto& rec = *top.value.as<VariantRecord>();
+    // As in a JSON document: a repeated key keeps its first place and takes the last value.
+    for (auto& [k, e] : rec)
+      if (k == top.key) {
+        e = std::move(v);
+        return;
+      }
+    rec.emplace_back(std::move(top.key), std::move(v));
+  }
+  bool Open(bool isList, Variant empty) {
+    if (!place_.Open(isList)) {
+      error_ = DepthError(file_, place_);
+      return false;
+    }
+    open_.push_back({std::move(empty), {}});
+    return true;
+  }
+  bool Close() {
+    place_.Close();
+    Variant v = std::move(open_.back().value);
+    open_.pop_back();
+    Put(std::move(v));
+    return true;
+  }
+
+  std::string_view text_;
+  const std::string& file_;
+  std::string& error_;
+  Place place_;
+  std::vector<Pending> open_;
+  Variant result_;
+};
+}  // namespace
+
+bool ParseJson(const std::string& text, const std::string& file, Json& out, std::string& error) {
+  Json parsed;
+  DomBuilder builder(parsed, text, file, error);
+  if (!Json::sax_parse(text, &builder)) {
+    if (error.empty()) error = file + ": cannot be parsed";
+    return false;
+  }
+  out = std::move(parsed);
+  return true;
+}
+
+bool ParseJsonToVariant(std::string_view text, const std::string& file, Variant& out, std::string& error) {
+  VariantBuilder builder(text, file, error);
+  if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
+    if (error.empty()) error = file + ": cannot be parsed";
+    return false;
+  }
+  out = std::move(builder.result());
+  return true;
 }
 
 bool ReadJsonFile(const std::string& path, Json& out, std::string& error) {

@@ -9,6 +9,7 @@ LogSink gConsole;
 LogCapture* gCapture = nullptr;
 int gWarnings = 0;
 int gErrors = 0;
+int gEngineErrors = 0;
 }  // namespace
 
 const char* LogLevelName(LogLevel level) {
@@ -47,7 +48,10 @@ bool IsLogEnabled() { return gLogEnabled; }
 namespace EngineLog {
 void Info(std::string_view text) { WriteLogLine(LogLevel::Info, text, false); }
 void Warning(std::string_view text) { WriteLogLine(LogLevel::Warning, text, false); }
-void Error(std::string_view text) { WriteLogLine(LogLevel::Error, text, false); }
+void Error(std::string_view text) {
+  ++gEngineErrors;
+  WriteLogLine(LogLevel::Error, text, false);
+}
 }  // namespace EngineLog
 
 namespace LogSinks {
@@ -57,7 +61,8 @@ LogSink SetConsole(LogSink sink) {
 }
 int WarningCount() { return gWarnings; }
 int ErrorCount() { return gErrors; }
-void ResetCounts() { gWarnings = gErrors = 0; }
+int EngineErrorCount() { return gEngineErrors; }
+void ResetCounts() { gWarnings = gErrors = gEngineErrors = 0; }
 }  // namespace LogSinks
 
 LogCapture::LogCapture() : previous_(gCapture) { gCapture = this; }

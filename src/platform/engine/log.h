@@ -41,6 +41,9 @@ LogSink SetConsole(LogSink sink);
 /// Number of warning and error lines written since start or the last reset.
 int WarningCount();
 int ErrorCount();
+/// The engine's own error lines among them: content that failed to load (a scene, a template, a
+/// settings file), a call or type that content names and that does not exist, a misuse report.
+int EngineErrorCount();
 void ResetCounts();
 }  // namespace LogSinks
 

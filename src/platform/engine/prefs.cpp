@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,10 +13,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <variant>
+#include <vector>
 
 #include "platform/engine/content.h"
 #include "platform/engine/detail/json_variant.h"
 #include "platform/engine/log.h"
+#include "platform/engine/misuse.h"
 #include "platform/engine/trace.h"
 
 namespace redoubt::PlayerPrefs {
@@ -24,6 +28,9 @@ struct Store {
   std::map<std::string, Value, std::less<>> values;
   std::string folder;
   bool dirty = false;
+  // Set when a file is on disk that could not be read and could not be moved aside: saving would
+  // write over a player's progress, so the store stays in memory. The text says why.
+  std::string keepOff;
 };
 Store& store() {
   static Store s;
@@ -74,7 +81,15 @@ std::string GetString(std::string_view key, std::string_view defaultValue) {
   return v ? *v : std::string(defaultValue);
 }
 void SetInt(std::string_view key, int value) { Set(key, value); }
-void SetFloat(std::string_view key, float value) { Set(key, value); }
+void SetFloat(std::string_view key, float value) {
+  // A value that does not read back would cost the whole file at the next start.
+  if (!std::isfinite(value)) {
+    ReportMisuse("PlayerPrefs.SetFloat(\"" + std::string(key) + "\"): " + FormatFloat(value) +
+                 " is not a finite number; the value stays as it was");
+    return;
+  }
+  Set(key, value);
+}
 void SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
 bool HasKey(std::string_view key) { return store().values.count(key) > 0; }
 void DeleteKey(std::string_view key) {
@@ -110,36 +125,55 @@ std::string ToText() {
   return j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-bool LoadFromText(std::string_view text, std::string* error) {
+bool LoadFromText(std::string_view text, std::string* error, std::vector<std::string>* skipped) {
   nlohmann::ordered_json j;
   std::string parseError;
   if (!detail::ParseJson(std::string(text), "prefs.json", j, parseError)) {
     if (error) *error = parseError;
     return false;
   }
-  auto fail = [&](const std::string& why) {
-    if (error) *error = "prefs.json: " + why;
+  if (!j.is_object()) {
+    if (error) *error = "prefs.json: expects a record of \"ints\", \"floats\" and \"strings\"";
     return false;
+  }
+  // One bad entry costs that entry only: the rest of the player's store loads.
+  auto skip = [&](const std::string& place, const char* why) {
+    if (skipped) skipped->push_back("prefs.json: " + place + ": " + why);
   };
-  if (!j.is_object()) return fail("expects a record of \"ints\", \"floats\" and \"strings\"");
   std::map<std::string, Value, std::less<>> values;
   for (const char* section : {"ints", "floats", "strings"}) {
     if (!j.contains(section)) continue;
     const auto& part = j[section];
-    if (!part.is_object()) return fail(std::string(section) + ": expects a record");
+    if (!part.is_object()) {
+      skip(section, "expects a record");
+      continue;
+    }
     for (auto it = part.begin(); it != part.end(); ++it) {
       const auto& v = it.value();
       std::string place = std::string(section) + "." + it.key();
       if (section[0] == 'i') {
-        if (!v.is_number_integer()) return fail(place + ": expects an integer");
-        auto n = v.get<int64_t>();
-        if (n < INT32_MIN || n > INT32_MAX) return fail(place + ": out of the integer range");
-        values[it.key()] = static_cast<int>(n);
+        if (!v.is_number_integer()) {
+          skip(place, "expects an integer");
+          continue;
+        }
+        if (v.is_number_unsigned() ? v.get<uint64_t>() > uint64_t(INT32_MAX)
+                                   : (v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)) {
+          skip(place, "out of the integer range");
+          continue;
+        }
+        values[it.key()] = static_cast<int>(v.get<int64_t>());
       } else if (section[0] == 'f') {
-        if (!v.is_number()) return fail(place + ": expects a number");
-        values[it.key()] = v.get<float>();
+        double d = v.is_number() ? v.get<double>() : NAN;
+        if (!std::isfinite(d) || std::fabs(d) > double(FLT_MAX)) {
+          skip(place, "expects a finite number in the float range");
+          continue;
+        }
+        values[it.key()] = static_cast<float>(d);
       } else {
-        if (!v.is_string()) return fail(place + ": expects a text");
+        if (!v.is_string()) {
+          skip(place, "expects a text");
+          continue;
+        }
         values[it.key()] = v.get<std::string>();
       }
     }
@@ -154,27 +188,56 @@ void Load(const std::string& folder) {
   s.folder = folder;
   s.values.clear();
   s.dirty = false;
+  s.keepOff.clear();
   std::string path = FilePath();
   std::string text;
-  if (!std::filesystem::exists(path) || !Content::ReadFile(path, text)) return;  // first run: defaults
+  bool present = false;
   std::string error;
-  if (LoadFromText(text, &error)) return;
-  // Keep the broken file for a person to look at, and start from defaults.
-  std::string aside;
-  for (int n = 1; n < 1000; ++n) {
-    aside = path + ".corrupt-" + std::to_string(n);
-    if (!std::filesystem::exists(aside)) break;
+  if (!Content::ReadOptionalFile(path, text, present, &error)) {
+    // It is there but cannot be read (a read error, a folder in its place): it may hold a player's
+    // progress, so it is left alone and nothing is saved over it.
+    s.keepOff = "preference file " + path + " exists but could not be read (" + error +
+                "); starting from defaults, and nothing will be saved over them";
+    EngineLog::Warning(s.keepOff);
+    return;
   }
+  if (!present) return;  // first run: defaults
+  std::vector<std::string> skipped;
+  if (LoadFromText(text, &error, &skipped)) {
+    for (auto& why : skipped) EngineLog::Warning("preferences " + path + ": " + why + "; entry skipped");
+    return;
+  }
+  // Keep the broken file for a person to look at, and start from defaults.
+  // Never over an earlier one: that is a player's file too.
+  std::string aside;
   std::error_code ec;
-  std::filesystem::rename(path, aside, ec);
-  EngineLog::Warning("preferences " + path + " could not be read (" + error + "); moved aside to " + aside +
-                     " and starting from defaults");
+  for (int n = 1; n < 1000 && aside.empty(); ++n) {
+    std::string candidate = path + ".corrupt-" + std::to_string(n);
+    if (!std::filesystem::exists(candidate, ec) && !ec) aside = candidate;
+  }
+  std::string moveError;
+  if (aside.empty())
+    moveError = "no free name " + path + ".corrupt-N";
+  else if (std::filesystem::rename(path, aside, ec); ec)
+    moveError = aside + ": " + ec.message();
+  if (!moveError.empty()) {
+    s.keepOff = "preferences " + path + " could not be read (" + error + ") and could not be moved aside (" +
+                moveError + "); starting from defaults, and nothing will be saved over them";
+    EngineLog::Warning(s.keepOff);
+  } else {
+    EngineLog::Warning("preferences " + path + " could not be read (" + error + "); moved aside to " + aside +
+                       " and starting from defaults");
+  }
   s.values.clear();
 }
 
 bool Save() {
   auto& s = store();
   std::string path = FilePath();
+  if (!s.keepOff.empty()) {
+    EngineLog::Warning("preferences not saved: " + s.keepOff);
+    return false;
+  }
   std::string folder = std::filesystem::path(path).parent_path().string();
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
@@ -199,7 +262,8 @@ bool Save() {
     ::close(dfd);
   }
   s.dirty = false;
-  Trace::Write("prefs", {{"event", "flush"}, {"file", path}, {"keys", static_cast<int64_t>(s.values.size())}});
+  // Named relative to the data folder: identical runs in different folders give identical traces.
+  Trace::Write("prefs", {{"event", "flush"}, {"file", "prefs.json"}, {"keys", static_cast<int64_t>(s.values.size())}});
   return true;
 }
 

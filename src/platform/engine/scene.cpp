@@ -96,26 +96,25 @@ const std::vector<std::string>& BuildList() {
 // Parses a scene document; on failure logs and returns false. Nothing is changed either way.
 bool ParseScene(std::string_view text, const std::string& file, Variant& objects, std::string& sceneName,
                 VariantRecord& sections, std::vector<std::string>& errors) {
-  nlohmann::ordered_json j;
+  Variant doc;
   std::string error;
-  if (!detail::ParseJson(std::string(text), file, j, error)) {
+  if (!detail::ParseJsonToVariant(text, file, doc, error)) {
     errors.push_back(error);
     return false;
   }
-  if (!j.is_object()) {
+  if (!doc.as<VariantRecord>()) {
     errors.push_back(file + ": expects a scene record {\"objects\": [...]}");
     return false;
   }
-  Variant doc = detail::JsonToVariant(j);
   for (auto& [key, value] : *doc.as<VariantRecord>()) {
     if (key == "name") {
       if (auto n = value.as<std::string>()) sceneName = *n;
       else errors.push_back(file + ": name: expects a text");
     } else if (key == "objects") {
-      objects = value;
+      objects = std::move(value);
     } else if (key == "navigation" || key == "settings") {
       // These belong to the systems that read the scene when it is built.
-      sections.emplace_back(key, value);
+      sections.emplace_back(key, std::move(value));
     } else {
       errors.push_back(file + ": " + key + ": unknown key of a scene");
     }
@@ -188,8 +187,9 @@ bool ReadSceneFile(std::string_view name, std::string& text, std::string& file, 
     return false;
   }
   file = Content::Path("scenes/" + std::string(name) + ".json");
-  if (!Content::ReadFile(file, text)) {
-    EngineLog::Error("Scene '" + std::string(name) + "' couldn't be loaded: " + file + " cannot be read");
+  std::string error;
+  if (!Content::ReadFile(file, text, &error)) {
+    EngineLog::Error("Scene '" + std::string(name) + "' couldn't be loaded: " + error);
     return false;
   }
   return true;
@@ -416,16 +416,16 @@ GameObject* LoadFromText(std::string_view name, std::string_view text, std::vect
   auto& s = store();
   std::string file = Content::Path("templates/" + std::string(name) + ".json");
   std::vector<std::string> errors;
-  nlohmann::ordered_json j;
+  Variant doc;
   std::string error;
   GameObject* root = nullptr;
-  if (!detail::ParseJson(std::string(text), file, j, error)) {
+  if (!detail::ParseJsonToVariant(text, file, doc, error)) {
     errors.push_back(error);
-  } else if (!j.is_object()) {
+  } else if (!doc.as<VariantRecord>()) {
     errors.push_back(file + ": expects one object record");
   } else {
     std::vector<GameObject*> roots;
-    detail::BuildTree(detail::JsonToVariant(j), SceneStore::TemplateScene(), file, true, &errors, &roots);
+    detail::BuildTree(doc, SceneStore::TemplateScene(), file, true, &errors, &roots);
     if (!roots.empty()) root = roots.front();
   }
   for (auto& e : errors) EngineLog::Error(e);
@@ -449,8 +449,9 @@ GameObject* Get(std::string_view name) {
   }
   std::string file = Content::Path("templates/" + std::string(name) + ".json");
   std::string text;
-  if (!Content::ReadFile(file, text)) {
-    EngineLog::Error("template \"" + std::string(name) + "\": " + file + " cannot be read");
+  std::string error;
+  if (!Content::ReadFile(file, text, &error)) {
+    EngineLog::Error("template \"" + std::string(name) + "\": " + error);
     return nullptr;
   }
   s.templatesLoading.emplace(name);

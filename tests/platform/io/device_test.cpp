@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Device, MalformedServices, ::testing::ValuesIn(kBad));
 TEST_F(DeviceTest, AMissingFileIsAnErrorNamingItUnlessItIsTheDefaultOne) {
   std::string error;
   EXPECT_FALSE(LoadServices(Content::Path("nowhere.json"), &error));
-  EXPECT_EQ(error, Content::Path("nowhere.json") + ": cannot be read");
+  EXPECT_EQ(error.rfind(Content::Path("nowhere.json") + ": cannot be read (", 0), 0u) << error;
   EXPECT_TRUE(LoadDefaultServices(&error)) << "no content/services.json: the defaults";
   WriteContent("services.json", R"({"device": {"deviceModel": "Pixel"}})");
   EXPECT_TRUE(LoadDefaultServices(&error)) << error;

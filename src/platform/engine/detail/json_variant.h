@@ -15,8 +15,18 @@ namespace redoubt::detail {
 Variant JsonToVariant(const nlohmann::ordered_json& j);
 nlohmann::ordered_json VariantToJsonValue(const Variant& v);
 
-/// Parses `text`; on failure returns false and an error "FILE:LINE:COLUMN: message".
+/// How deeply lists and records may nest in any JSON the game reads (its own files and remote
+/// values nest fewer than 20 levels). Deeper input is refused at parse time, so every walk of a
+/// parsed document — and of the values made from it — stays within this many levels.
+inline constexpr int kMaxJsonDepth = 128;
+
+/// Parses `text`; on failure returns false and an error "FILE:LINE:COLUMN: message", or
+/// "FILE: PLACE: nests deeper than 128 levels" for input nested past kMaxJsonDepth.
 bool ParseJson(const std::string& text, const std::string& file, nlohmann::ordered_json& out, std::string& error);
+/// As ParseJson, but straight into the engine's values without a JSON document in between (the
+/// scene and template loaders). Records keep their order; a repeated key keeps its first place
+/// and its last value.
+bool ParseJsonToVariant(std::string_view text, const std::string& file, Variant& out, std::string& error);
 /// Reads and parses a file; errors name the file (and the place for syntax errors).
 bool ReadJsonFile(const std::string& path, nlohmann::ordered_json& out, std::string& error);
 

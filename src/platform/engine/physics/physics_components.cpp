@@ -55,12 +55,42 @@ RaycastHit ToHit(const physics::RaycastHit& h) {
   return out;
 }
 
-void CompactLive() {
-  auto& s = state();
-  if (!s.liveHoles) return;
-  s.liveHoles = false;
-  std::erase_if(s.live, [](const Ref<Collider>& c) { return !c || !c->isInWorld(); });
-}
+}  // namespace
+
+// The colliders in the world, in the order they entered it (the order the pose sync runs in, which
+// determinism relies on). A collider leaving empties its own slot, found from the slot it keeps;
+// the holes close in one pass before the next sync. Removing every collider of a big scene is then
+// linear, where scanning the list for each one was quadratic.
+struct ColliderRegistry {
+  static void Add(Collider* c) {
+    auto& s = state();
+    c->liveSlot_ = s.live.size();
+    s.live.emplace_back(c);
+  }
+  static void Remove(Collider* c) {
+    auto& s = state();
+    if (c->liveSlot_ < s.live.size() && s.live[c->liveSlot_].get() == c) {
+      s.live[c->liveSlot_] = Ref<Collider>();
+      s.liveHoles = true;
+    }
+  }
+  static void Compact() {
+    auto& s = state();
+    if (!s.liveHoles) return;
+    s.liveHoles = false;
+    size_t kept = 0;
+    for (size_t i = 0; i < s.live.size(); ++i) {
+      Collider* c = s.live[i].get();
+      if (!c || !c->isInWorld()) continue;
+      c->liveSlot_ = kept;
+      if (kept != i) s.live[kept] = std::move(s.live[i]);
+      ++kept;
+    }
+    s.live.resize(kept);
+  }
+};
+
+namespace {
 
 void DeliverTrigger(Collider* self, Collider* other) {
   GameObject* go = self->gameObject();
@@ -99,6 +129,7 @@ struct Binding {
     World::AddResetListener([] {
       auto& s = state();
       s.live.clear();
+      s.liveHoles = false;
       s.world = std::make_unique<physics::PhysicsWorld>();
       s.queriesHitTriggers = true;
     });
@@ -146,7 +177,7 @@ void Collider::OnEnable() {
     EngineLog::Error("collider on " + gameObject()->path() + " has an unusable shape or pose and stays out of physics");
     return;
   }
-  s.live.emplace_back(this);
+  ColliderRegistry::Add(this);
   if (auto* rb = GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled() && !rb->body_.generation) rb->Attach(this);
 }
 
@@ -154,8 +185,7 @@ void Collider::OnDisable() {
   if (!handle_.generation) return;
   state().world->DestroyCollider(handle_);
   handle_ = {};
-  state().liveHoles = true;
-  CompactLive();
+  ColliderRegistry::Remove(this);
 }
 
 void Collider::OnDestroy() { OnDisable(); }
@@ -331,6 +361,7 @@ void SetGravity(Vector3 g) { state().world->SetGravity(g); }
 
 void SyncTransforms() {
   auto& s = state();
+  ColliderRegistry::Compact();
   for (size_t i = 0; i < s.live.size(); ++i)
     if (Collider* c = s.live[i].get()) c->Sync();
 }

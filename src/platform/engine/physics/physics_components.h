@@ -59,7 +59,10 @@ class Collider : public Component {
 
  private:
   friend class Rigidbody;
+  friend struct ColliderRegistry;
   physics::ColliderHandle handle_;
+  // Where the collider is in the registry of colliders in the world: removal is O(1).
+  size_t liveSlot_ = 0;
   // The pose and scale the world was last given (Sync skips unchanged ones).
   Vector3 sentPosition_, sentScale_;
   Quaternion sentRotation_;

@@ -1,36 +1,22 @@
 #include "app/render_command.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <ostream>
-#include <system_error>
 
+#include "app/temporary_folder.h"
 #include "platform/render/frame_renderer.h"
 
 namespace redoubt::app {
 
 int Render(RenderOptions options, std::ostream& out, std::ostream& err) {
   // Made before the runner and removed after it, so that the final save has somewhere to go.
-  std::string temporary;
-  struct Cleanup {
-    std::string& path;
-    ~Cleanup() {
-      std::error_code ec;
-      if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-  } cleanup{temporary};
+  TemporaryFolder temporary("render");
   if (options.runner.dataDir.empty()) {
-    std::error_code ec;
-    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    if (ec) base = "/tmp";
-    std::string pattern = (base / "redoubt-render-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-      err << "redoubt: cannot create a temporary data folder under " << base.string() << "\n";
+    std::string error;
+    if (!temporary.Create(error)) {
+      err << "redoubt: " << error << "\n";
       return 1;
     }
-    temporary = pattern;
-    options.runner.dataDir = temporary;
+    options.runner.dataDir = temporary.path();
   }
 
   // The picture is drawn once, at the end: the run itself records nothing.

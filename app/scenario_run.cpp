@@ -1,45 +1,16 @@
 #include "app/scenario_run.h"
 
-#include <stdlib.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
 
+#include "app/temporary_folder.h"
 #include "platform/engine.h"
 #include "platform/engine/io/input_steps.h"
 
 namespace redoubt::app {
 namespace {
-
-// The default data folder of a scenario run. Scenarios preset preferences and the game saves them
-// at the end: pointed at the player's own folder, a run would overwrite the player's progress, and
-// what it found there would make the run depend on the machine.
-class TemporaryFolder {
- public:
-  bool Create(std::string& error) {
-    std::error_code ec;
-    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    if (ec) base = "/tmp";
-    std::string pattern = (base / "redoubt-run-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-      error = "cannot create a temporary data folder under " + base.string();
-      return false;
-    }
-    path_ = pattern;
-    return true;
-  }
-  ~TemporaryFolder() {
-    if (path_.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 class StepRunner {
  public:
@@ -165,7 +136,7 @@ int RunScenarioFile(const std::string& path, const RunOptions& options, std::ost
 
 int RunScenario(const Scenario& scenario, const RunOptions& options, std::ostream& out, std::ostream& err) {
   // Declared before the runner, so that the folder outlives the final save.
-  TemporaryFolder temporary;
+  TemporaryFolder temporary("run");
   RunnerSettings settings;
   settings.dataDir = options.dataDir;
   settings.contentDir = options.contentDir;

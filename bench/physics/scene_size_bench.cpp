@@ -13,7 +13,8 @@
 namespace redoubt {
 namespace {
 
-// N objects in groups of 100 under parent objects, each with a box collider, like a level's props.
+// N objects in groups of 100 under parent objects, each with a box collider, like a level's props,
+// spread over a square kilometre in no particular order.
 std::string SceneText(int n) {
   std::string text = R"({"name": "Big", "objects": [)";
   const int groups = (n + 99) / 100;
@@ -22,8 +23,10 @@ std::string SceneText(int n) {
     text += R"({"name": "Group)" + std::to_string(g) + R"(", "children": [)";
     for (int i = 0; i < 100 && g * 100 + i < n; ++i) {
       text += i ? "," : "";
-      text += R"({"name": "Crate)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i) + ", 0, " +
-              std::to_string(g) + R"(], "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}]})";
+      const unsigned k = static_cast<unsigned>(g * 100 + i);
+      text += R"({"name": "Crate)" + std::to_string(i) + R"(", "position": [)" + std::to_string(k * 7919u % 1000u) +
+              ", 0, " + std::to_string(k * 104729u % 997u) +
+              R"(], "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}]})";
     }
     text += "]}";
   }

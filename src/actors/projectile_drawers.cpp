@@ -36,7 +36,7 @@ constexpr int kRing = 8;
 constexpr float kLongestLeg = 10.0f;  // metres a flyer without an age may move between two pictures
 
 struct Track {
-  const void* flyer = nullptr;  // identity only, never dereferenced
+  ObjectId flyer;  // by id: a new object at a freed address is not the old one
   uint64_t lastPicture = 0;     // the picture it was last seen in
   float lastAge = 0;            // its age then: a younger age is a new flight of a pooled object
   int count = 0;                // positions in the ring
@@ -56,7 +56,7 @@ Tracks& State() {
 
 // The track of `flyer` with `now` added: a fresh one when it was not in flight in the previous
 // picture, or it has started over. `age` is its seconds of flight, or −1 when it keeps none.
-Track& Follow(const void* flyer, float age, Vector3 now) {
+Track& Follow(ObjectId flyer, float age, Vector3 now) {
   Tracks& s = State();
   Track* found = nullptr;
   Track* spare = nullptr;
@@ -115,7 +115,7 @@ void DrawTrail(render::WorldPainter& p, const Track& t, Vector3 direction, float
   p.Polyline(std::span<const Vector3>(points.data(), n), FromArgb(color, 0.9f), 1.5f);
 }
 
-void DrawFlyer(render::WorldPainter& p, const void* flyer, Vector3 at, Vector3 direction, float age, float flown,
+void DrawFlyer(render::WorldPainter& p, ObjectId flyer, Vector3 at, Vector3 direction, float age, float flown,
                bool missile) {
   const Track& t = Follow(flyer, age, at);
   if (!p.Sees(at, missile ? kMissileTrailMetres : kBulletTrailMetres)) return;
@@ -173,7 +173,7 @@ void DrawProjectiles(render::WorldPainter& p) {
       [&p](GameObject* go) {
         if (auto* shot = go->GetComponent<Projectile>(); shot && shot->enabled() && !shot->ended) {
           const Transform* t = go->transform();
-          DrawFlyer(p, shot, t->position(), t->forward(), shot->elapsedTime, shot->isLauncher ? 1e9f : shot->_path,
+          DrawFlyer(p, shot->id(), t->position(), t->forward(), shot->elapsedTime, shot->isLauncher ? 1e9f : shot->_path,
                     shot->isLauncher);
         }
         // A homing missile flies its object along the object's forward while it is out (its particle
@@ -181,7 +181,7 @@ void DrawProjectiles(render::WorldPainter& p) {
         if (auto* homing = go->GetComponent<particleHoming>(); homing && homing->isActiveAndEnabled()) {
           LearnBlast(*homing);
           const Transform* t = go->transform();
-          DrawFlyer(p, homing, t->position(), t->forward(), -1.0f, 1e9f, true);
+          DrawFlyer(p, homing->id(), t->position(), t->forward(), -1.0f, 1e9f, true);
         } else if (auto* ps = go->GetComponent<ParticleSystem>(); ps && ps->enabled() && ps->isPlaying() && !Blasts().empty()) {
           DrawBlast(p, *go, *ps);
         }

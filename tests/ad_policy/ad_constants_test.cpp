@@ -1,6 +1,8 @@
 // The ad policy holder: its stored switches, the session counter and the first-app-open rule, the
 // network test, the coloured log text, and the seam through which the ad controller reads it.
 
+#include <limits>
+
 #include "monetisation/policy/ad_constants.h"
 #include "monetisation/ads_manager.h"
 #include "policy_fixture.h"
@@ -54,6 +56,11 @@ TEST_F(AdPolicy, SessionsAreCountedWithoutASaveAndTheFirstAppOpenRuleTakesEvenCo
   EXPECT_FALSE(AdConstants::CanShowFirstAppOpen());
   AdConstants::firstAppOpenSession = 0;  // no multiples, and no division by zero
   EXPECT_FALSE(AdConstants::CanShowFirstAppOpen());
+
+  // A stored count at its maximum stays there instead of wrapping negative.
+  PlayerPrefs::SetInt("GameSession", std::numeric_limits<int32_t>::max());
+  AdConstants::CountGameSession();
+  EXPECT_EQ(AdConstants::getGameSession(), std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(AdPolicy, TheNetworkIsReachableThroughCarrierDataOrALocalNetwork) {

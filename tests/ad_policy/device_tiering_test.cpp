@@ -31,6 +31,7 @@ Class Classified() {
 }
 
 TEST_F(DeviceTiering, ThresholdsTripAtTheirBoundariesAndTheClassRecordStays) {
+  LogCapture log;  // a manager without a template says so each time it applies (see WithoutATemplateOnlyATextApplies)
   // The Any entry: 2048 MB and 512 MB → low-end, 20 % battery → limited ads. Gaps tell the record
   // in force apart: all devices 2, low-end 3, limited ads 5.
   const struct {
@@ -132,6 +133,7 @@ TEST_F(DeviceTiering, EveryMatchingEntryRunsItsTestsAndAnyEntriesOnlyWhenNoneTri
 }
 
 TEST_F(DeviceTiering, TheLastMatchedEntryIsKept) {
+  LogCapture log;  // a manager without a template says so each time it applies (see WithoutATemplateOnlyATextApplies)
   DeviceSettings s = Settings();
   s.androidSettings = {Entry(AndroidOS::Android_9_0, 100, 100, 0), Entry(AndroidOS::Android_9_0, 200, 200, 0),
                        Entry(AndroidOS::Any, 300, 300, 0)};
@@ -271,6 +273,7 @@ TEST_F(DeviceTiering, AShellSceneNamesTheTemplateByReference) {
 }
 
 TEST_F(DeviceTiering, TheModelListAndTheLowMemoryRecordApplyWhenCalled) {
+  LogCapture templateless;  // a manager without a template says so each time it applies (see WithoutATemplateOnlyATextApplies)
   DeviceFacts f = CurrentDeviceFacts();
   f.deviceModel = "vivo 2007 (PD2036F)";
   SetDeviceFacts(f);
@@ -296,6 +299,7 @@ TEST_F(DeviceTiering, TheModelListAndTheLowMemoryRecordApplyWhenCalled) {
 }
 
 TEST_F(DeviceTiering, GetJsonTextTakesOverOnlyTheClassRecords) {
+  LogCapture templateless;  // a manager without a template says so each time it applies (see WithoutATemplateOnlyATextApplies)
   DeviceSettingsManager* m = MakeManager(DeviceSettingsText(Settings()));
   m->ApplyDeviceSettings();
   DeviceSettings other = Settings();
@@ -317,6 +321,7 @@ TEST_F(DeviceTiering, GetJsonTextTakesOverOnlyTheClassRecords) {
 }
 
 TEST_F(DeviceTiering, TheControllerTiersTheDeviceBeforeItsFormatsStart) {
+  LogCapture log;  // a manager without a template says so each time it applies (see WithoutATemplateOnlyATextApplies)
   // A limited-ads device: banner, MREC, interstitial and app-open off; rewarded on.
   Phone("Android OS 12 / API-31", 4096, 1024, 0.05f);
   GameObject* shell = GameObject::Create("Shell");

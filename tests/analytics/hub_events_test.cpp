@@ -2,6 +2,7 @@
 // and paid impressions to the service `analyticsType` names, and the reports of a real ad shown by the
 // controller.
 
+#include <filesystem>
 #include <fstream>
 
 #include "analytics/ordo_analysis_manager.h"
@@ -44,6 +45,18 @@ TEST_F(HubEvents, CustomEventsGoOutUnderTheirOwnNamesInOrder) {
   std::string first;
   std::getline(journal, first);
   EXPECT_NE(first.find("\"event\":\"Desert_Level_1_Play\""), std::string::npos) << first;
+}
+
+TEST_F(HubEvents, TheDataFoldersAnalyticsLogIsRotatedAtItsSize) {
+  OrdoAnalysisManager* hub = ReadyHub(AnalyticsType::FIREBASE);
+  const std::string journal = DataPath() + "/analytics.jsonl";
+  std::ofstream(journal) << std::string(sdk::AnalyticsSdk::kJournalRotateBytes, 'x') << "\n";
+  hub->CustomEvent("After_The_Rotation");
+  EXPECT_EQ(std::filesystem::file_size(DataPath() + "/analytics.1.jsonl"), sdk::AnalyticsSdk::kJournalRotateBytes + 1);
+  std::ifstream fresh(journal);
+  std::string first;
+  std::getline(fresh, first);
+  EXPECT_NE(first.find("\"event\":\"After_The_Rotation\""), std::string::npos) << first;
 }
 
 TEST_F(HubEvents, AnEventTheServiceRefusesIsReportedAndTheCallerGoesOn) {

@@ -49,9 +49,21 @@ TEST_F(Cli, UsageErrorsExitTwo) {
       {"play", "--seconds", "-1"},
       {"play", "--seed", "-1"},
       {"run"},
+      // Range checks let NaN through, and 1e39 is an infinite float: every number option refuses them.
+      {"play", "--seconds", "nan"},
+      {"play", "--seconds", "inf"},
+      {"play", "--autopilot-skill", "nan"},
+      {"play", "--autopilot-skill", "-nan"},
+      {"play", "--scale", "nan"},
+      {"play", "--scale", "1e39"},
+      {"run", "x.json", "--scale", "inf"},
+      {"render", "Desert_1", "--out", "p.png", "--at", "nan"},
+      {"render", "Desert_1", "--out", "p.png", "--at", "1e39"},
   };
   for (auto& args : cases) {
-    SCOPED_TRACE(args.empty() ? "(none)" : args.back());
+    std::string line;
+    for (auto& a : args) line += a + " ";
+    SCOPED_TRACE(args.empty() ? "(none)" : line);
     EXPECT_EQ(Main(args), 2);
     EXPECT_NE(err_.str(), "");
   }
@@ -67,6 +79,22 @@ TEST_F(Cli, OptionsReachThePlay) {
   EXPECT_NE(out_.str().find("summary: 30 frames, 1.00 s real"), std::string::npos) << out_.str();
   EXPECT_EQ(Trace().back()["frame"], 30);
   EXPECT_TRUE(std::filesystem::exists(Data() + "/prefs.json"));
+}
+
+// A scene that fails to load: `run` exits 1, and `play` too with --strict (without it, 0 as
+// before: the game went on). A folder given as the scenario is a clear error, not an abort.
+TEST_F(Cli, ContentThatFailsToLoadFailsRunAndStrictPlay) {
+  Write("content/scenes/build.json", R"({"scenes": ["Only"]})");
+  Write("content/scenes/Only.json", R"({"objects": [{"name": "A", "components": [{"type": "NoSuchType"}]}]})");
+  std::string good = Write("good.json", R"({"seconds": 0.5})");
+  EXPECT_EQ(Main({"run", good, "--content", Content(), "--data", Data()}), 1) << out_.str() << err_.str();
+  EXPECT_NE(err_.str().find("engine error"), std::string::npos) << err_.str();
+  EXPECT_EQ(Main({"play", "--seconds", "0.5", "--no-autopilot", "--data", Data(), "--content", Content()}), 0);
+  EXPECT_EQ(Main({"play", "--strict", "--seconds", "0.5", "--no-autopilot", "--data", Data(), "--content", Content()}), 1)
+      << out_.str() << err_.str();
+  std::filesystem::create_directories(root_ / "a-folder");
+  EXPECT_EQ(Main({"run", (root_ / "a-folder").string(), "--content", Content()}), 2);
+  EXPECT_NE(err_.str().find("a-folder: cannot be read"), std::string::npos) << err_.str();
 }
 
 TEST_F(Cli, RunPassesTheScenarioAndItsExitCode) {

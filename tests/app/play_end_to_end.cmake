@@ -6,7 +6,7 @@
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 execute_process(
-  COMMAND "${REDOUBT}" play --seconds 10 --trace "${WORK}/t.jsonl" --data "${WORK}/data"
+  COMMAND "${REDOUBT}" play --strict --seconds 10 --trace "${WORK}/t.jsonl" --data "${WORK}/data"
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "redoubt play exited ${rc}\n${out}\n${err}")

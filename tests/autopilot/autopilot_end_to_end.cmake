@@ -7,7 +7,7 @@ file(MAKE_DIRECTORY ${WORK})
 # One run of `play` on the data folder; sets `out`, `err` and `trace` in the caller.
 macro(play levels)
   execute_process(
-    COMMAND ${REDOUBT} play --levels ${levels} --seconds ${SECONDS} --data ${WORK}/data --trace ${WORK}/trace.jsonl ${ARGN}
+    COMMAND ${REDOUBT} play --strict --levels ${levels} --seconds ${SECONDS} --data ${WORK}/data --trace ${WORK}/trace.jsonl ${ARGN}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
   file(APPEND ${WORK}/console.txt "${out}${err}")
   if(NOT rc EQUAL 0)

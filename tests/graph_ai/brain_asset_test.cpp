@@ -198,7 +198,9 @@ TEST_F(BrainFiles, SceneFieldsNameTheAsset) {
   EXPECT_TRUE(Codec<BrainAsset>::Read(Variant("guard"), out, ctx));
   EXPECT_TRUE(out);
   EXPECT_EQ(Codec<BrainAsset>::Write(out), Variant("guard"));
+  LogCapture log;
   EXPECT_FALSE(Codec<BrainAsset>::Read(Variant("nothing_here"), out, ctx));
+  EXPECT_TRUE(log.Contains("nothing_here.json: cannot be read", LogLevel::Error));
   EXPECT_FALSE(Codec<BrainAsset>::Read(Variant(3), out, ctx));
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_NE(errors[0].find("objects[0].AIController.Brain"), std::string::npos) << errors[0];

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -274,6 +275,38 @@ TEST_F(WinScreen, ClaimAndDoublePayOncePerShowing) {
     for (const char* press : c.presses) std::string(press) == "claim" ? win->ClaimReward() : win->DoubleReward();
     EXPECT_EQ(PlayerPrefs::GetInt("Cash", 0), 1000 + c.cash);
     EXPECT_EQ(PlayerPrefs::GetInt("Gold", 0), 7 + c.gold);
+  }
+}
+
+// A balance at its maximum plus a level's reward stays at the maximum instead of wrapping negative,
+// and so do rewards that add up past it or double past it.
+TEST_F(WinScreen, AClaimOnAFullBalanceStaysAtTheMaximum) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  struct Case {
+    const char* what;
+    int32_t cash, gold, kill;
+    bool doubled;
+  } cases[] = {
+      {"full balance", kMax, kMax, 240, false},
+      {"full balance, doubled", kMax - 1, kMax - 1, 240, true},
+      {"rewards past the maximum", 0, 0, kMax, false},
+      {"a reward doubled past the maximum", 5, 0, kMax / 2 + 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    PlayerPrefs::SetInt("Cash", c.cash);
+    PlayerPrefs::SetInt("Gold", c.gold);
+    MakeScreen();
+    Figures(5);
+    win->killReward = c.kill;
+    win->winReward = c.kill;
+    panel->SetActive(true);
+    RunFor(8);
+    if (c.doubled) win->DoubleReward();
+    win->ClaimReward();
+    EXPECT_EQ(PlayerPrefs::GetInt("Cash", 0), kMax);
+    EXPECT_GE(PlayerPrefs::GetInt("Gold", -1), c.gold);
   }
 }
 

@@ -213,7 +213,9 @@ TEST_F(IapButtonTest, ReportsToAnalyticsAndAttribution) {
   auto events = Analytics();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].name, "IAP_Purchase");
-  const VariantRecord expected = {{"item_id", kStarter}, {"price", "Loading..."}, {"currency", "USD"}};
+  // Bought before the button's price arrived: the event carries the store's price, never the
+  // label's "Loading...".
+  const VariantRecord expected = {{"item_id", kStarter}, {"price", "€4,99"}, {"currency", "USD"}};
   EXPECT_EQ(events[0].parameters, expected);
 
   GameObject* shell = GameObject::Create("Shell");

@@ -97,6 +97,7 @@ TEST_F(GameManagerProgressTest, NextGoesToTheNextLevelInTutorialModeAndToTheLeve
       {"after level index 1", 1, true, "Main Menu Night", true},
       {"tutorial, next scene missing", 0, false, "Main Menu Night", true},
   };
+  LogCapture log;  // the game prints "SceneToLoad :NAME" as an error line (its debug output)
   for (const Case& c : cases) {
     World::Reset();
     PlayerPrefs::DeleteAll();

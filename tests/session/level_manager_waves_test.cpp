@@ -150,6 +150,7 @@ TEST_F(LevelManagerWavesTest, TheLastDeathOfAWaveEndsItAtOnceOrAfterItsDelay) {
     float delaytime;
   };
   const Case cases[] = {{"at once", false, 0.0f}, {"delayed", true, 4.0f}};
+  LogCapture log;  // the game prints a wave's delay as an error line (its debug output)
   for (const Case& c : cases) {
     World::Reset();
     PlayerPrefs::DeleteAll();

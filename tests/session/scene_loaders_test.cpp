@@ -1,5 +1,7 @@
 // The first scene's choice of where to go, the delayed loader, the additive loader and reload.
 
+#include <limits>
+
 #include "session/additive_scene_loader.h"
 #include "session/game_progress.h"
 #include "session/load_scene_manager.h"
@@ -35,6 +37,8 @@ TEST_F(SceneLoadersTest, TheSplashGoesToTheTutorialLevelOrToItsNamedScene) {
       {"outside tutorial mode", 1, 1, "Test_Session_Menu"},
       {"outside tutorial mode, any index", 1, 7, "Test_Session_Menu"},
       {"tutorial scene missing", 0, 7, "Test_Session_Menu"},
+      // The next level's number does not wrap negative: "Desert_2147483647" is missing too.
+      {"stored index at its maximum", 0, std::numeric_limits<int32_t>::max(), "Test_Session_Menu"},
   };
   for (const Case& c : cases) {
     World::Reset();

@@ -1,5 +1,7 @@
 #include "monetisation/purchases/ordo_iap_button.h"
 
+#include <vector>
+
 #include "analytics/tenjin_sdk_initializer.h"
 #include "monetisation/analytics_service.h"
 #include "monetisation/ordo_debuger.h"
@@ -94,8 +96,12 @@ void OrdoIAPButton::callPurchaseSuccess(const sdk::PurchaseEventArgs& args) {
         {product.definition.id, product.metadata.localizedPrice, product.metadata.isoCurrencyCode, product.receipt});
   if (AnalyticsService* hub = AnalyticsService::Current()) hub->CustomEvent(productId + "_Success");
   // Straight to the analytics service, whatever the hub's state, under its standard names.
-  const sdk::AnalyticsParameter parameters[] = {
-      {"item_id", productId}, {"price", _productPrice}, {"currency", std::string("USD")}};
+  // The price only once the store has said it: the button's own text reads "Loading..." until then,
+  // and the purchase's record carries the store's price.
+  const std::string& price = isPriceLoaded ? _productPrice : product.metadata.localizedPriceString;
+  std::vector<sdk::AnalyticsParameter> parameters{{"item_id", productId}};
+  if (!price.empty()) parameters.push_back({"price", price});
+  parameters.push_back({"currency", std::string("USD")});
   std::string refused;
   if (!sdk::FirebaseAnalytics::LogEvent("IAP_Purchase", parameters, &refused))
     Debug::LogWarning("OrdoIAPButton: IAP_Purchase not logged: " + refused);

@@ -1,5 +1,7 @@
 #include "platform/engine/content.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -43,6 +45,13 @@ bool ReadFile(const std::string& path, std::string& out, std::string* error) {
   if (!failingRead().empty() && failingRead() == path) return fail("injected read failure");
   std::FILE* in = std::fopen(path.c_str(), "rb");
   if (!in) return fail(std::strerror(errno));
+  const std::string tooLargeText =
+      "larger than the limit of " + std::to_string(kMaxFileBytes >> 20) + " MiB for a game file";
+  if (struct stat st; ::fstat(::fileno(in), &st) == 0 && S_ISREG(st.st_mode) &&
+                      static_cast<uintmax_t>(st.st_size) > kMaxFileBytes) {
+    std::fclose(in);
+    return fail(tooLargeText);
+  }
   char buffer[65536];
   size_t n;
   bool tooLarge = false;
@@ -55,8 +64,7 @@ bool ReadFile(const std::string& path, std::string& out, std::string* error) {
   }
   int readError = std::ferror(in) ? errno : 0;
   std::fclose(in);
-  if (tooLarge)
-    return fail("larger than the limit of " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MiB for a game file");
+  if (tooLarge) return fail(tooLargeText);
   if (readError) return fail(std::strerror(readError));
   return true;
 }

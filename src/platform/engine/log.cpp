@@ -1,5 +1,6 @@
 #include "platform/engine/log.h"
 
+#include "platform/engine/content.h"
 #include "platform/engine/trace.h"
 
 namespace redoubt {
@@ -10,6 +11,21 @@ LogCapture* gCapture = nullptr;
 int gWarnings = 0;
 int gErrors = 0;
 int gEngineErrors = 0;
+}  // namespace
+
+namespace {
+// Files in the trace are named relative to the data folder and the content folder: identical runs
+// in different folders (a scenario's fresh temporary one, say) give identical traces.
+std::string RelativeToFolders(std::string_view text) {
+  std::string out(text);
+  for (const std::string& folder : {Application::persistentDataPath(), Content::Root()}) {
+    if (folder.empty()) continue;
+    const std::string prefix = folder + "/";
+    for (size_t at = out.find(prefix); at != std::string::npos; at = out.find(prefix, at))
+      out.erase(at, prefix.size());
+  }
+  return out;
+}
 }  // namespace
 
 const char* LogLevelName(LogLevel level) {
@@ -28,12 +44,14 @@ void WriteLogLine(LogLevel level, std::string_view text, bool suppressed) {
   }
   // The record's strings are built only for a listening trace: a line per hit must not allocate.
   if (Trace::IsListening()) {
-    VariantRecord rec{{"level", LogLevelName(level)}, {"text", text}};
+    VariantRecord rec{{"level", LogLevelName(level)}, {"text", RelativeToFolders(text)}};
     if (suppressed) rec.emplace_back("suppressed", true);
     Trace::Write("log", std::move(rec));
   }
   if (suppressed) return;
-  for (LogCapture* c = gCapture; c; c = c->previous_) c->lines_.push_back({level, std::string(text)});
+  bool looked = false;  // by a test's own capture
+  for (LogCapture* c = gCapture; c; c = c->previous_) looked = looked || c->mode_ == LogCapture::Mode::Capture;
+  for (LogCapture* c = gCapture; c; c = c->previous_) c->lines_.push_back({level, std::string(text), looked});
   if (gConsole) gConsole(level, text, suppressed);
 }
 
@@ -65,21 +83,37 @@ int EngineErrorCount() { return gEngineErrors; }
 void ResetCounts() { gWarnings = gErrors = gEngineErrors = 0; }
 }  // namespace LogSinks
 
-LogCapture::LogCapture() : previous_(gCapture) { gCapture = this; }
+LogCapture::LogCapture(Mode mode) : previous_(gCapture), mode_(mode) { gCapture = this; }
 LogCapture::~LogCapture() {
   // Captures end in reverse order of creation.
   gCapture = previous_;
 }
 
-bool LogCapture::Contains(std::string_view fragment, LogLevel level) const {
+LogMatch LogCapture::Contains(std::string_view fragment, LogLevel level) const {
   for (auto& l : lines_)
-    if (l.level == level && l.text.find(fragment) != std::string::npos) return true;
-  return false;
+    if (l.level == level && l.text.find(fragment) != std::string::npos) return {true, fragment, *this};
+  return {false, fragment, *this};
 }
-bool LogCapture::Contains(std::string_view fragment) const {
+LogMatch LogCapture::Contains(std::string_view fragment) const {
   for (auto& l : lines_)
-    if (l.text.find(fragment) != std::string::npos) return true;
-  return false;
+    if (l.text.find(fragment) != std::string::npos) return {true, fragment, *this};
+  return {false, fragment, *this};
+}
+
+std::vector<std::string> LogCapture::UnexpectedErrors() const {
+  std::vector<std::string> out;
+  for (auto& l : lines_)
+    if (l.level == LogLevel::Error && !l.expected) out.push_back(l.text);
+  return out;
+}
+
+std::string LogMatch::Describe() const {
+  std::string text = std::string(negated_ ? "a line contains \"" : "no line contains \"") + fragment_ + "\"; ";
+  const auto& lines = capture_->lines();
+  if (lines.empty()) return text + "nothing was logged";
+  text += "the lines logged:";
+  for (auto& l : lines) text += std::string("\n  ") + LogLevelName(l.level) + ": " + l.text;
+  return text;
 }
 
 }  // namespace redoubt

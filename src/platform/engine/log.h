@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace redoubt {
@@ -47,28 +48,69 @@ int EngineErrorCount();
 void ResetCounts();
 }  // namespace LogSinks
 
+class LogCapture;
+
+/// The answer of LogCapture::Contains: true or false — and, turned into a test framework's
+/// assertion result (anything made from a bool that takes `<< text`), the lines captured, so that a
+/// failed check shows what was logged instead of just "false".
+class LogMatch {
+ public:
+  LogMatch(bool found, std::string_view fragment, const LogCapture& capture)
+      : found_(found), fragment_(fragment), capture_(&capture) {}
+  operator bool() const { return found_; }
+  LogMatch operator!() const {
+    LogMatch m = *this;
+    m.found_ = !found_;
+    m.negated_ = !negated_;
+    return m;
+  }
+  template <class Result>
+    requires(!std::is_same_v<Result, bool> && std::is_constructible_v<Result, bool> &&
+             requires(Result r, const std::string& text) { r << text; })
+  operator Result() const {
+    Result r(found_);
+    if (!found_) r << Describe();
+    return r;
+  }
+  /// "no line contains "X"; the lines: ..." (or "a line contains" for a negated check).
+  std::string Describe() const;
+
+ private:
+  bool found_;
+  bool negated_ = false;
+  std::string fragment_;
+  const LogCapture* capture_;
+};
+
 /// Collects lines while it lives (tests). Nested captures each see every line.
 class LogCapture {
  public:
   struct Line {
     LogLevel level;
     std::string text;
+    bool expected = true;  ///< false: no capture but watchers was alive when it was written
   };
-  LogCapture();
+  /// A watcher (a test fixture's): sees every line, and notes those no other capture was alive for —
+  /// the lines the test did not look for.
+  enum class Mode { Capture, Watch };
+  explicit LogCapture(Mode mode = Mode::Capture);
   ~LogCapture();
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
   const std::vector<Line>& lines() const { return lines_; }
   /// True when some line of that level contains `fragment`.
-  bool Contains(std::string_view fragment, LogLevel level) const;
-  bool Contains(std::string_view fragment) const;
+  LogMatch Contains(std::string_view fragment, LogLevel level) const;
+  LogMatch Contains(std::string_view fragment) const;
   void Clear() { lines_.clear(); }
+  /// Error lines written while only watchers were alive.
+  std::vector<std::string> UnexpectedErrors() const;
 
  private:
   friend void WriteLogLine(LogLevel, std::string_view, bool);
   std::vector<Line> lines_;
   LogCapture* previous_;
+  Mode mode_;
 };
 
 /// The one place every line goes through.

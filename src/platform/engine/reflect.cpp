@@ -1,5 +1,7 @@
 #include "platform/engine/reflect.h"
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -166,6 +168,23 @@ bool ReadNumber(const Variant& v, double& out, const FieldContext& ctx, const ch
   return true;
 }
 
+namespace {
+// A vector's part read into a float: a number past the float range would become infinite.
+bool ReadPart(const Variant& v, float& out, const FieldContext& at) {
+  if (!v.isNumber()) {
+    at.Error(std::string("expects a number, got ") + Variant::TypeName(v.type()));
+    return false;
+  }
+  const double d = v.toDouble();
+  if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+    at.Error("expects a number in the float range, got " + std::to_string(d));
+    return false;
+  }
+  out = static_cast<float>(d);
+  return true;
+}
+}  // namespace
+
 bool ReadVector(const Variant& v, float* out, int n, const FieldContext& ctx, const char* expected) {
   static const char* kNames[] = {"x", "y", "z", "w"};
   if (n == 2)
@@ -185,21 +204,13 @@ bool ReadVector(const Variant& v, float* out, int n, const FieldContext& ctx, co
                 std::to_string(list->size()));
       return false;
     }
-    for (int i = 0; i < n; ++i) {
-      if (!(*list)[i].isNumber()) {
-        ctx.Index(i).Error(std::string("expects a number, got ") + Variant::TypeName((*list)[i].type()));
-        return false;
-      }
-      tmp[i] = static_cast<float>((*list)[i].toDouble());
-    }
+    for (int i = 0; i < n; ++i)
+      if (!ReadPart((*list)[i], tmp[i], ctx.Index(i))) return false;
   } else if (v.as<VariantRecord>()) {
     for (int i = 0; i < n; ++i) {
       const Variant* c = v.find(kNames[i]);
-      if (c && !c->isNumber()) {
-        ctx.Member(kNames[i]).Error(std::string("expects a number, got ") + Variant::TypeName(c->type()));
-        return false;
-      }
-      tmp[i] = c ? static_cast<float>(c->toDouble()) : 0.0f;
+      tmp[i] = 0.0f;
+      if (c && !ReadPart(*c, tmp[i], ctx.Member(kNames[i]))) return false;
     }
   } else {
     ctx.Error(std::string("expects ") + expected + ", got " + Variant::TypeName(v.type()));
@@ -292,12 +303,12 @@ bool Codec<Color>::Read(const Variant& v, Color& out, const FieldContext& ctx) {
   }
   float rgba[4];
   if (v.as<VariantRecord>()) {
-    const Variant* r = v.find("r");
-    const Variant* g = v.find("g");
-    const Variant* b = v.find("b");
-    const Variant* a = v.find("a");
-    out = {r ? float(r->toDouble()) : 0.0f, g ? float(g->toDouble()) : 0.0f, b ? float(b->toDouble()) : 0.0f,
-           a ? float(a->toDouble()) : 1.0f};
+    static const char* kParts[] = {"r", "g", "b", "a"};
+    float parts[4] = {0, 0, 0, 1};
+    for (int i = 0; i < 4; ++i)
+      if (const Variant* part = v.find(kParts[i]); part && !detail::ReadPart(*part, parts[i], ctx.Member(kParts[i])))
+        return false;
+    out = {parts[0], parts[1], parts[2], parts[3]};
     return true;
   }
   if (!detail::ReadVector(v, rgba, 4, ctx, "a colour [r, g, b, a]")) return false;

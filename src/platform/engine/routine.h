@@ -92,6 +92,9 @@ void SuspendRoutine(uint32_t slot, WaitKind kind, float seconds, std::function<b
 
 template <detail::WaitKind Kind>
 struct TimedWait {
+  // A constructor, not an aggregate: WaitForSeconds(x) must build with every compiler (clang 14
+  // has no parenthesised aggregate initialisation).
+  constexpr TimedWait(float s) : seconds(s) {}  // NOLINT(google-explicit-constructor)
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const { detail::SuspendRoutine(h.promise().slot, Kind, seconds); }

@@ -74,21 +74,13 @@ const std::vector<std::string>& BuildList() {
   if (!s.buildListRead) {
     s.buildListRead = true;
     std::string path = Content::Path("scenes/build.json");
-    nlohmann::ordered_json j;
-    std::string error;
-    if (!detail::ReadJsonFile(path, j, error)) {
+    std::string text, error;
+    std::vector<std::string> errors;
+    if (!Content::ReadFile(path, text, &error))
       EngineLog::Error("build list: " + error);
-    } else if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
-      EngineLog::Error(path + ": expects {\"scenes\": [NAME, ...]}");
-    } else {
-      for (size_t i = 0; i < j["scenes"].size(); ++i) {
-        auto& e = j["scenes"][i];
-        if (e.is_string() && Content::IsPlainName(e.get<std::string>()))
-          s.buildList.push_back(e.get<std::string>());
-        else
-          EngineLog::Error(path + ": scenes[" + std::to_string(i) + "]: expects a scene name");
-      }
-    }
+    else
+      SceneManager::ParseBuildList(text, path, s.buildList, errors);
+    for (auto& e : errors) EngineLog::Error(e);
   }
   return s.buildList;
 }
@@ -308,6 +300,30 @@ void Scene::GetRootGameObjects(std::vector<GameObject*>& out) const {
 // SceneManager -------------------------------------------------------------------------------------------
 
 namespace SceneManager {
+bool ParseBuildList(std::string_view text, const std::string& file, std::vector<std::string>& out,
+                    std::vector<std::string>& errors) {
+  out.clear();
+  nlohmann::ordered_json j;
+  std::string error;
+  if (!detail::ParseJson(std::string(text), file, j, error)) {
+    errors.push_back("build list: " + error);
+    return false;
+  }
+  if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+    errors.push_back(file + ": expects {\"scenes\": [NAME, ...]}");
+    return false;
+  }
+  const size_t before = errors.size();
+  for (size_t i = 0; i < j["scenes"].size(); ++i) {
+    auto& e = j["scenes"][i];
+    if (e.is_string() && Content::IsPlainName(e.get<std::string>()))
+      out.push_back(e.get<std::string>());
+    else
+      errors.push_back(file + ": scenes[" + std::to_string(i) + "]: expects a scene name");
+  }
+  return errors.size() == before;
+}
+
 
 void LoadScene(std::string_view name, LoadSceneMode mode) {
   if (!SceneExists(name)) {

@@ -104,6 +104,10 @@ Scene* GetSceneAt(int index);
 int sceneCountInBuildSettings();
 std::string SceneNameAt(int buildIndex);
 int BuildIndexOf(std::string_view name);
+/// Reads a build list {"scenes": [NAME, ...]}: the names that are plain scene names go to `out`;
+/// false when anything was refused, with an error naming `file` and the place for each.
+bool ParseBuildList(std::string_view text, const std::string& file, std::vector<std::string>& out,
+                    std::vector<std::string>& errors);
 
 /// Raised after a scene has loaded and its objects have woken: (scene, mode).
 Event<Scene*, LoadSceneMode>& sceneLoaded();

@@ -143,9 +143,17 @@ void World::OnComponentAttached(Component* c) {
   }
 }
 
+namespace {
+bool gResetting = false;
+}
+
+bool World::IsResetting() { return gResetting; }
+
 void World::Reset() {
   auto& w = State();
+  gResetting = true;
   SceneStore::Reset();
+  gResetting = false;
   detail::ResetScheduler();
   for (auto& list : w.hookLists) list.clear();
   w.hookListHoles = false;

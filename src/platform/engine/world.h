@@ -37,6 +37,9 @@ class World {
   /// resets the clock, the random generator and the log switch. Registered types stay, and so do
   /// the log's warning and error counts (LogSinks::ResetCounts).
   static void Reset();
+  /// True while Reset destroys the objects: systems whose whole state the reset drops anyway may
+  /// skip the per-object work of leaving it (a collider leaving the physics world, say).
+  static bool IsResetting();
 
   /// A system is engine code that runs at a fixed point of the frame (physics, input, tweens,
   /// animator, renderer). Its callback gets the phase's delta: the fixed step for FixedStep, the

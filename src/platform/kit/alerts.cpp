@@ -8,6 +8,7 @@
 #include "platform/kit/actor_registry.h"
 #include "platform/kit/hearing.h"
 #include "platform/kit/layers.h"
+#include "platform/engine/world.h"
 
 namespace redoubt::kit {
 namespace {
@@ -61,7 +62,10 @@ Collider* BodyCollider(Hearer& h, GameObject* object) {
 }  // namespace
 
 Event<const GeneratedAlert&>& Alerts::Broadcasted() {
+  // Process-wide: its listeners go with the world they belong to.
   static Event<const GeneratedAlert&> event;
+  static const int reset = World::AddResetListener([] { event.RemoveAll(); });
+  (void)reset;
   return event;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/kit/actor_registry.h"
 #include "platform/kit/alerts.h"
+#include "platform/engine/world.h"
 
 namespace redoubt::kit {
 
@@ -32,7 +33,10 @@ void CharacterHealth::Heal(float amount) {
 float CharacterHealth::Fraction() const { return MaxHealth > 0.0f ? std::clamp(Health / MaxHealth, 0.0f, 1.0f) : 0.0f; }
 
 Event<GameObject*>& CharacterHealth::HeadshotKill() {
+  // Process-wide: its listeners go with the world they belong to.
   static Event<GameObject*> event;
+  static const int reset = World::AddResetListener([] { event.RemoveAll(); });
+  (void)reset;
   return event;
 }
 

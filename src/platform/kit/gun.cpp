@@ -7,6 +7,7 @@
 #include "platform/kit/alerts.h"
 #include "platform/kit/body_part_health.h"
 #include "platform/kit/effect_pool.h"
+#include "platform/engine/world.h"
 
 namespace redoubt::kit {
 namespace {
@@ -184,7 +185,10 @@ void Gun::Step(float dt) {
 }
 
 Event<>& Gun::PlayerFired() {
+  // Process-wide: its listeners go with the world they belong to.
   static Event<> event;
+  static const int reset = World::AddResetListener([] { event.RemoveAll(); });
+  (void)reset;
   return event;
 }
 

@@ -31,7 +31,7 @@ constexpr float kAimLineMetres = 25.0f;    // a far aim target is shown this far
 // Shots counted per gun at the last picture: a gun that fired between two pictures (recorded every
 // few frames) counts as firing though its interval has run out by now. Reused, never shrunk.
 struct ShotCount {
-  const Gun* gun = nullptr;  // identity only
+  ObjectId gun;  // by id: a new gun at a freed address is not the old one
   int shots = 0;
 };
 std::vector<ShotCount>& ShotCounts() {
@@ -41,12 +41,12 @@ std::vector<ShotCount>& ShotCounts() {
 
 bool FiredSinceLastPicture(const Gun& gun) {
   for (ShotCount& c : ShotCounts())
-    if (c.gun == &gun) {
+    if (c.gun == gun.id()) {
       const bool fired = gun.ShotsFired() > c.shots;
       c.shots = gun.ShotsFired();
       return fired || gun.Cooldown() > 0;
     }
-  ShotCounts().push_back({&gun, gun.ShotsFired()});
+  ShotCounts().push_back({gun.id(), gun.ShotsFired()});
   return gun.Cooldown() > 0;
 }
 

@@ -118,7 +118,9 @@ TEST_F(AnimatorAssetTest, AssetsAreSharedAndForgottenOnReset) {
   EXPECT_EQ(AnimatorControllers::Load("soldier"), first);
   World::Reset();
   EXPECT_NE(AnimatorControllers::Load("soldier"), first);
+  LogCapture log;
   EXPECT_EQ(AnimatorControllers::Load("../materials"), nullptr);
+  EXPECT_TRUE(log.Contains("\"../materials\": not a plain asset name", LogLevel::Error));
 }
 
 }  // namespace

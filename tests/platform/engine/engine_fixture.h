@@ -1,5 +1,7 @@
 #pragma once
 // A clean engine per test, with its own content folder and data folder under a temporary directory.
+// An error line the test did not look for fails it: a test that expects one captures the log
+// (LogCapture) while it happens.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -23,12 +25,15 @@ class EngineTest : public ::testing::Test {
     std::filesystem::create_directories(root_ / "content/scenes");
     std::filesystem::create_directories(root_ / "content/templates");
     std::filesystem::create_directories(root_ / "data");
+    // An empty build list: a test that needs scenes in it writes its own.
+    std::ofstream(root_ / "content/scenes/build.json") << R"({"scenes": []})";
     Content::SetRoot((root_ / "content").string());
     Application::SetPersistentDataPath((root_ / "data").string());
     PlayerPrefs::Load((root_ / "data").string());
   }
   void TearDown() override {
     World::Reset();
+    for (const std::string& line : watch_.UnexpectedErrors()) ADD_FAILURE() << "an error line no check looked for: " << line;
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
   }
@@ -54,6 +59,7 @@ class EngineTest : public ::testing::Test {
   }
 
   std::filesystem::path root_;
+  LogCapture watch_{LogCapture::Mode::Watch};
   static inline int counter_ = 0;
 };
 

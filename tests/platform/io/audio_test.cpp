@@ -32,6 +32,7 @@ TEST_F(AudioTest, ScenesNameClipsAndSpritesAndUnknownNamesAreLoadErrors) {
 
   std::vector<std::string> errors;
   const char* bad = R"({"objects": [{"name": "Gun", "components": [{"type": "AudioSource", "fields": {"clip": "shotx"}}]}]})";
+  LogCapture log;  // the loader logs the errors it returns too
   EXPECT_FALSE(SceneManager::LoadSceneFromText(bad, "content/scenes/Bad.json", LoadSceneMode::Single, &errors));
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0],

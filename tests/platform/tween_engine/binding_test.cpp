@@ -61,6 +61,7 @@ TEST_F(TweenBinding, AuthoredAnimationsPlayOnStartAndById) {
 
 TEST_F(TweenBinding, AnUnknownEaseInAScenePointsAtThePlace) {
   std::vector<std::string> errors;
+  LogCapture log;  // the loader logs the errors it returns too
   SceneManager::LoadSceneFromText(
       R"({"objects": [{"components": [{"type": "TweenAnimations", "fields": {"animations": [{"ease": "Wobbly"}]}}]}]})",
       "Gate.json", LoadSceneMode::Single, &errors);

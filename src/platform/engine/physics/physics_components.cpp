@@ -183,6 +183,11 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
   if (!handle_.generation) return;
+  if (World::IsResetting()) {
+    // The reset drops the whole physics world and the registry in one go.
+    handle_ = {};
+    return;
+  }
   state().world->DestroyCollider(handle_);
   handle_ = {};
   ColliderRegistry::Remove(this);

@@ -111,6 +111,7 @@ bool PhysicsWorld::Step(float dt) {
   w.entries.clear();
   w.motions.clear();
   if (!std::isfinite(dt) || dt <= 0.0f) return false;
+  w.Balance();
   // No sub-steps: the engine's fixed step is the step.
   w.world->stepSimulation(dt, 0, dt);
   w.CollectMotions();

@@ -79,8 +79,17 @@ PhysicsWorld::Impl::Impl(const WorldDef& d) : def(d) {
 }
 
 PhysicsWorld::Impl::~Impl() {
-  // Bullet's world must let go of the objects before they are freed.
+  // Bullet's world must let go of the objects before they are freed; on a balanced tree each
+  // removal is logarithmic (a world dropped right after a big load is not balanced yet).
+  insertsSinceBalance = liveColliders;
+  Balance();
   for (int i = 0; i < static_cast<int>(colliders.size()); ++i) RemoveFromWorld(i);
+}
+
+void PhysicsWorld::Impl::Balance() {
+  if (insertsSinceBalance < 64 || insertsSinceBalance * 2 < liveColliders) return;
+  broadphase->optimize();
+  insertsSinceBalance = 0;
 }
 
 ColliderSlot* PhysicsWorld::Impl::Resolve(ColliderHandle h) {
@@ -151,6 +160,7 @@ void PhysicsWorld::Impl::RemoveFromWorld(int slot) {
 void PhysicsWorld::Impl::AddToWorld(int slot) {
   ColliderSlot& s = colliders[slot];
   if (s.inWorld || !s.enabled) return;
+  ++insertsSinceBalance;
   using P = btBroadphaseProxy;
   // Filters decide which pairs Bullet's own narrow phase looks at. Triggers take part in none:
   // their overlaps are found by our trigger pass, and they push nothing.

@@ -64,7 +64,12 @@ void Journal(const AnalyticsEvent& e) {
   if (dir.empty()) return;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  std::ofstream out(std::filesystem::path(dir) / "analytics.jsonl", std::ios::app | std::ios::binary);
+  const std::filesystem::path path = std::filesystem::path(dir) / "analytics.jsonl";
+  // Rotated, so that years of play never fill the phone: the full file becomes analytics.1.jsonl
+  // (replacing the one before) and a new one starts.
+  if (auto size = std::filesystem::file_size(path, ec); !ec && size >= AnalyticsSdk::kJournalRotateBytes)
+    std::filesystem::rename(path, std::filesystem::path(dir) / "analytics.1.jsonl", ec);
+  std::ofstream out(path, std::ios::app | std::ios::binary);
   VariantRecord line{{"t", detail::Now()}, {"service", e.service}, {"event", e.name}, {"parameters", e.parameters}};
   if (out) out << VariantToJson(Variant(std::move(line))) << '\n';
   if (!out && !S().journalWarned) {

@@ -4,7 +4,8 @@
 // - Every event either service accepts is written, in order, to the trace (kind "analytics":
 //   {"service": "analytics" | "engine" | "attribution", "event": NAME, "parameters": {...}}), to the
 //   engine log as an info line ("analytics: Desert_Level_1_Play"), to the in-memory event log below
-//   (tests read it) and to analytics.jsonl in the data folder.
+//   (tests read it) and to analytics.jsonl in the data folder. At 1 MiB that file is rotated: it
+//   becomes analytics.1.jsonl (replacing the one before) and a new one starts.
 // - The dependency check settles `checkSeconds` after it was asked for, at the start of a frame, on
 //   the loop's unscaled clock, with the status the service settings give (content/remote_config.json,
 //   "service" section; remote_config_file.h). Without settings the dependencies are available.
@@ -15,6 +16,7 @@
 // The attribution SDK (attribution_sdk.h) writes its connection, impressions and transactions to the
 // same event log with the service "attribution".
 
+#include <cstdint>
 #include <map>
 #include <span>
 #include <string>
@@ -88,6 +90,8 @@ void Record(AnalyticsEvent event);
 }  // namespace AnalyticsLog
 
 namespace AnalyticsSdk {
+/// The size at which analytics.jsonl is rotated.
+inline constexpr std::uintmax_t kJournalRotateBytes = std::uintmax_t(1) << 20;
 /// A fresh service: no consent, no dependency check, collection off, nothing recorded, the remote
 /// configuration as at start, the settings to be read again. World::Reset does this too.
 void Reset();

@@ -48,7 +48,12 @@ void EnsureSettings() {
   s.settingsRead = true;
   const std::string path = Content::Path("review.json");
   std::string text, error;
-  if (!Content::ReadFile(path, text, nullptr)) return;  // no file: the defaults
+  bool present = false;
+  if (!Content::ReadOptionalFile(path, text, present, &error)) {
+    EngineLog::Error(error);  // there but unreadable: the defaults, and said
+    return;
+  }
+  if (!present) return;  // no file: the defaults
   ReviewSettings read;
   if (ReadReviewSettings(text, path, read, error))
     s.settings = read;

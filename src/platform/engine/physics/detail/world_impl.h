@@ -73,6 +73,10 @@ struct PhysicsWorld::Impl {
   std::vector<detail::ColliderSlot> colliders;
   std::vector<int> freeColliders;  // reused last-freed first, so slot choice is deterministic
   int liveColliders = 0;
+  // Colliders added to the broad phase since its trees were last rebuilt balanced. Bullet's tree
+  // grows unbalanced under many inserts in a row (a scene load); a Step after such a batch
+  // rebuilds it (Balance), so that queries and removals stay logarithmic.
+  int insertsSinceBalance = 0;
   std::vector<detail::BodySlot> bodies;
   std::vector<int> freeBodies;
 
@@ -112,6 +116,8 @@ struct PhysicsWorld::Impl {
   void Reinsert(int slot);
   void RemoveFromWorld(int slot);
   void AddToWorld(int slot);
+  /// Rebuilds the broad phase's trees balanced when many colliders were added since the last time.
+  void Balance();
   /// Applies the pose and scale of the slot to its query shape and Bullet object. Without
   /// `teleport` a kinematic body moves there over the next Step (and pushes what is in the way).
   void SyncPose(int slot, bool teleport = true);

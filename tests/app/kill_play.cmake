@@ -1,0 +1,47 @@
+# `redoubt play` killed with SIGKILL again and again while the autopilot plays and the game saves,
+# on one data folder: after every kill the preference file parses, and the stored progress (the
+# number of levels marked completed) never goes back.
+# cmake -DREDOUBT=path/to/redoubt -DWORK=scratch/folder -P kill_play.cmake
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+find_program(TIMEOUT timeout REQUIRED)
+
+set(progress 0)
+foreach(after 0.4 0.9 1.3 1.8 2.2 2.9 3.3 4.1 4.6 5.2 6.0 7.5)
+  execute_process(COMMAND "${TIMEOUT}" -s KILL ${after} "${REDOUBT}" play --seconds 3000 --autopilot-skill 1
+                          --data "${WORK}/data" RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+  if(NOT rc MATCHES "^(137|0|Subprocess killed)$")
+    message(FATAL_ERROR "play killed after ${after} s ended with ${rc}, not by the kill")
+  endif()
+  if(NOT EXISTS "${WORK}/data/prefs.json")
+    continue()  # killed before the first save
+  endif()
+  file(READ "${WORK}/data/prefs.json" prefs)
+  string(JSON version ERROR_VARIABLE bad GET "${prefs}" version)
+  if(bad)
+    message(FATAL_ERROR "after a kill at ${after} s the preference file does not parse (${bad}):\n${prefs}")
+  endif()
+  string(JSON count ERROR_VARIABLE none LENGTH "${prefs}" ints)
+  set(level 0)
+  if(NOT none)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      string(JSON key MEMBER "${prefs}" ints ${i})
+      string(JSON value GET "${prefs}" ints "${key}")
+      if(key MATCHES "^Location[0-9]+_region_[0-9]+_level_[0-9]+$" AND value EQUAL 1)
+        math(EXPR level "${level} + 1")
+      endif()
+    endforeach()
+  endif()
+  if(level LESS progress)
+    message(FATAL_ERROR "after a kill at ${after} s the completed levels went back from ${progress} to ${level}:\n${prefs}")
+  endif()
+  set(progress ${level})
+  file(GLOB leftovers "${WORK}/data/prefs.json.corrupt-*")
+  if(leftovers)
+    message(FATAL_ERROR "a kill left a preference file that was moved aside: ${leftovers}")
+  endif()
+endforeach()
+message(STATUS "levels completed after the kills: ${progress}")
+file(REMOVE_RECURSE "${WORK}")

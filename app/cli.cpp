@@ -60,8 +60,22 @@ void AddViewOptions(CLI::App* command, ViewSettings& view) {
 }  // namespace
 
 namespace {
-int Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool runIt) {
+// The command line and what it fills in. Built once per Main; the parse-only entry (the fuzz
+// target) keeps one and parses again and again, as building it costs more than a parse.
+struct Commands {
   CLI::App app{"Redoubt, a third-person cover shooter, run headless: deterministic, fast and scriptable.", "redoubt"};
+  PlayOptions play;
+  std::string scenarioPath;
+  RunOptions run;
+  RenderOptions render;
+  CLI::App* playCommand = nullptr;
+  CLI::App* runCommand = nullptr;
+  CLI::App* renderCommand = nullptr;
+  Commands();
+  int Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool runIt);
+};
+
+Commands::Commands() {
   app.require_subcommand(1);
 
   const std::string dataHelp = "Data folder for preferences and stored state, created when missing (default: "
@@ -72,8 +86,7 @@ int Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& er
   const std::string servicesHelp =
       "Device and service facts of the phone to pretend to be (default: content/services.json when it exists)";
 
-  PlayOptions play;
-  CLI::App* playCommand =
+  playCommand =
       app.add_subcommand("play", "Start from the first scene of the build list, as the app does on a phone, and run "
                                  "headless until the time is up or the game quits; print a log and a summary");
   playCommand->add_option("--data", play.runner.dataDir, dataHelp)->type_name("DIR");
@@ -109,9 +122,7 @@ int Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& er
       ->capture_default_str();
   AddViewOptions(playCommand, play.runner.view);
 
-  std::string scenarioPath;
-  RunOptions run;
-  CLI::App* runCommand = app.add_subcommand(
+  runCommand = app.add_subcommand(
       "run", "Run a scenario: a scene, preset preferences, a duration and timed calls, reads and sets by name "
              "(see docs/scenarios.md)");
   runCommand->add_option("scenario", scenarioPath, "The scenario file")->type_name("SCENARIO.json")->required();
@@ -126,8 +137,7 @@ int Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& er
   runCommand->add_flag("-v,--verbose", run.verbose, "Print info lines of the log too");
   AddViewOptions(runCommand, run.view);
 
-  RenderOptions render;
-  CLI::App* renderCommand = app.add_subcommand(
+  renderCommand = app.add_subcommand(
       "render", "Load a scene, run it headless for a while and write one picture of it (the top-down view and the "
                 "UI) as a PNG");
   renderCommand->add_option("scene", render.scene, "The scene (a name of content/scenes/)")->type_name("SCENE")->required();
@@ -152,7 +162,9 @@ int Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& er
       ->capture_default_str();
   renderCommand->add_flag("-v,--verbose", render.runner.verbose, "Print info lines of the log too");
   AddLookOptions(renderCommand, render.runner.view);
+}
 
+int Commands::Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool runIt) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -175,7 +187,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
   // The last line of defence: no input may end the process in std::terminate. Every loader
   // reports its own errors; reaching this is a fault to mend, reported as one.
   try {
-    return Parse(argc, argv, out, err, true);
+    return Commands().Parse(argc, argv, out, err, true);
   } catch (const std::exception& e) {
     err << "redoubt: internal error: " << e.what() << "\n";
     return 1;
@@ -183,7 +195,8 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
 }
 
 int ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  return Parse(argc, argv, out, err, false);
+  static Commands commands;
+  return commands.Parse(argc, argv, out, err, false);
 }
 
 }  // namespace redoubt::app

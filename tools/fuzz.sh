@@ -7,10 +7,11 @@
 #
 # Builds the fuzz preset first (clang with libFuzzer, AddressSanitizer and UBSan). Each target
 # starts from its seed corpus fuzz/corpus/NAME (the shipped files and the findings fixed so far)
-# with the dictionary fuzz/dict/NAME.dict, and takes inputs up to 64 KB, where nesting and size
-# faults show. New interesting inputs go to build/fuzz/corpus/NAME, not into the source tree; a
-# finding (crash, leak, timeout) is written to build/fuzz/findings/NAME/. Once it is fixed, copy
-# it into fuzz/corpus/NAME: the normal test run replays that folder.
+# with the dictionary fuzz/dict/NAME.dict, and takes inputs up to 64 KB (4 KB for the command
+# line), where nesting and size faults show. New interesting inputs go to build/fuzz/corpus/NAME,
+# not into the source tree; a finding (crash, leak, timeout) is written to
+# build/fuzz/findings/NAME/. Once it is fixed, copy it into fuzz/corpus/NAME: the normal test run
+# replays that folder.
 #
 # Exit code: 0 when no target found anything, 1 otherwise.
 set -euo pipefail
@@ -78,13 +79,19 @@ rm -rf "$out"
 mkdir -p "$out"
 seconds=$((minutes * 60))
 
+# Allocation stacks cost more than the rest of a run; a finding is replayed with them for its report.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=0}"
+
 run_one() {
   local t="$1" name="${corpus[$1]}"
+  # JSON loaders take 64 KB, where nesting and size faults show; a command line is short.
+  local max_len=65536
+  [ "$name" = command_line ] && max_len=4096
   local work="build/fuzz/corpus/$name" findings="build/fuzz/findings/$name"
   rm -rf "$findings"
   mkdir -p "$work" "$findings"
   # -timeout: one input taking 10 s is a finding; -rss_limit_mb keeps four runs within the machine.
-  build/fuzz/fuzz/"$t" "$work" "fuzz/corpus/$name" -dict="fuzz/dict/$name.dict" -max_len=65536 \
+  build/fuzz/fuzz/"$t" "$work" "fuzz/corpus/$name" -dict="fuzz/dict/$name.dict" -max_len="$max_len" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$findings/" -close_fd_mask=1 >"$out/$t.log" 2>&1 || true
 }

@@ -10,6 +10,7 @@
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
+#include "platform/engine/ordered_registry.h"
 
 namespace redoubt {
 namespace {
@@ -20,7 +21,7 @@ constexpr int kCoverLayer = 8;
 struct NavState {
   NavMesh mesh;
   std::unique_ptr<NavAgentSystem> agents = std::make_unique<NavAgentSystem>(mesh);
-  std::vector<Ref<NavMeshAgent>> live;
+  OrderedRegistry<NavMeshAgent> live;  // enabled agents, in the order they were enabled
 };
 
 NavState& state() {
@@ -58,17 +59,19 @@ void Gather(GameObject* go, float floorThickness, NavMeshGeometry& geometry) {
 void RecreateAgents() {
   auto& s = state();
   s.agents = std::make_unique<NavAgentSystem>(s.mesh);
-  std::erase_if(s.live, [](const Ref<NavMeshAgent>& a) { return !a; });
-  for (auto& a : s.live) a->Recreate();
+  s.live.Compact();
+  for (size_t i = 0; i < s.live.size(); ++i)
+    if (NavMeshAgent* a = s.live[i]) a->Recreate();
 }
 
 void Step(float dt) {
   auto& s = state();
+  s.live.Compact();
   for (size_t i = 0; i < s.live.size(); ++i)
-    if (NavMeshAgent* a = s.live[i].get()) a->BeforeStep();
+    if (NavMeshAgent* a = s.live[i]) a->BeforeStep();
   s.agents->Step(dt);
   for (size_t i = 0; i < s.live.size(); ++i)
-    if (NavMeshAgent* a = s.live[i].get()) a->AfterStep();
+    if (NavMeshAgent* a = s.live[i]) a->AfterStep();
 }
 
 struct Binding {
@@ -81,7 +84,7 @@ struct Binding {
     World::AddSystem(SystemPhase::AfterUpdate, [](float) { Step(Time::deltaTime()); });
     World::AddResetListener([] {
       auto& s = state();
-      s.live.clear();
+      s.live.Clear();
       s.mesh.Clear();
       s.agents = std::make_unique<NavAgentSystem>(s.mesh);
     });
@@ -195,7 +198,7 @@ NavAgentParams NavMeshAgent::Params() const {
 NavAgentCore* NavMeshAgent::core() const { return state().agents->Find(agent_); }
 
 void NavMeshAgent::OnEnable() {
-  state().live.emplace_back(this);
+  state().live.Add(this);
   Recreate();
 }
 
@@ -203,7 +206,7 @@ void NavMeshAgent::OnDisable() {
   auto& s = state();
   s.agents->DestroyAgent(agent_);
   agent_ = {};
-  std::erase_if(s.live, [this](const Ref<NavMeshAgent>& a) { return !a || a.get() == this; });
+  s.live.Remove(this);
 }
 
 void NavMeshAgent::Recreate() {

@@ -8,11 +8,14 @@
 #include "platform/render/frame_recorder.h"
 #include "platform/render/frame_renderer.h"
 #include "platform/render/game_window.h"
+#include "platform/sound/sound_output.h"
 
 namespace redoubt::app {
 namespace {
 
 constexpr float kLongestWindowFrame = 0.1f;
+// The last stretch before a frame is due is waited out by yielding: a sleep can overshoot by more.
+constexpr double kSpinSeconds = 0.002;
 
 double SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -44,7 +47,12 @@ bool RunView::Start(const ViewSettings& settings, std::string* error) {
     presentSystem_ = World::AddSystem(SystemPhase::Draw, [this](float) {
       renderer_->DrawOnce();
       window_->Present(*renderer_);
+      if (sound_) sound_->Sync();
     });
+    if (!settings.mute) {
+      sound_ = std::make_unique<sound::SoundOutput>();
+      if (!sound_->Open(&soundWarning_)) sound_.reset();
+    }
   }
   return true;
 }
@@ -54,15 +62,17 @@ float RunView::BeforeFrame(float fixedSeconds) {
   window_->PumpEvents();
   double now = SteadySeconds();
   if (lastFrameStart_ < 0) {
-    lastFrameStart_ = now;
+    lastFrameStart_ = nextFrameDue_ = now;
+    nextFrameDue_ += fixedSeconds;
     return fixedSeconds;
   }
   // Never faster than the runner's frame rate: a small scene would otherwise spin a core.
-  const double due = lastFrameStart_ + fixedSeconds;
-  if (now < due) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
-    now = SteadySeconds();
-  }
+  if (now < nextFrameDue_ - kSpinSeconds)
+    std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameDue_ - kSpinSeconds - now));
+  while ((now = SteadySeconds()) < nextFrameDue_) std::this_thread::yield();
+  // On schedule from the due time, not from now, so that late wake-ups do not add up; a frame late
+  // by more than a period (a stall, a slow scene) starts the schedule afresh.
+  nextFrameDue_ = now - nextFrameDue_ > fixedSeconds ? now + fixedSeconds : nextFrameDue_ + fixedSeconds;
   const float seconds = static_cast<float>(std::min<double>(now - lastFrameStart_, kLongestWindowFrame));
   lastFrameStart_ = now;
   return seconds;
@@ -76,6 +86,7 @@ bool RunView::Stop(std::string* error) {
   }
   if (presentSystem_) World::RemoveSystem(presentSystem_);
   presentSystem_ = 0;
+  sound_.reset();
   window_.reset();
   if (recorder_) recorder_->Stop();
   return ok;

@@ -3,9 +3,14 @@
 // and the window (`--window`) — around the runner's loop. A run with neither makes no RunView, so
 // no picture is ever drawn and headless speed is unchanged.
 //
-// With a window the run follows the wall clock: each frame lasts the real time measured since the
-// previous one (at least 1/fps, so the loop does not spin; at most 0.1 s, so a stall does not throw
-// the game far ahead). Without one, frames keep the runner's fixed length.
+// With a window the run follows the wall clock: frames start on a schedule of 1/fps (slept to, the
+// last moment waited out precisely, so the rate holds without drifting), and each lasts the real
+// time measured since the previous one (at most 0.1 s, so a stall does not throw the game far
+// ahead; a frame late by more than one period starts the schedule afresh). Without one, frames
+// keep the runner's fixed length.
+//
+// The window also plays the game's sound (sound_output.h) unless `mute` is set; a machine without
+// an audio device plays silently, with a warning. Recording alone is silent.
 
 #include <memory>
 #include <string>
@@ -16,6 +21,10 @@ class FrameRecorder;
 class GameWindow;
 }  // namespace redoubt::render
 
+namespace redoubt::sound {
+class SoundOutput;
+}
+
 namespace redoubt::app {
 
 /// The view options of `play`, `run` and `render`.
@@ -24,6 +33,7 @@ struct ViewSettings {
   int recordEvery = 6;         ///< one picture every N frames, >= 1
   bool window = false;         ///< show the frames in a window and take its mouse and keys
   std::string screenshotPath;  ///< with a window: what it shows at the end, as a PNG
+  bool mute = false;           ///< with a window: no sound
   std::string follow;          ///< object the world view centres on; empty: the one tagged "Player"
   float pixelsPerMetre = 24;   ///< world view scale
 
@@ -39,6 +49,8 @@ class RunView {
 
   /// Opens the recording folder and the window. False with `error` when either fails.
   bool Start(const ViewSettings& settings, std::string* error);
+  /// After Start: why the window is silent though not muted (no audio device), or empty.
+  const std::string& soundWarning() const { return soundWarning_; }
   /// Before each frame: the window's events, then the length of the frame to run (real seconds).
   float BeforeFrame(float fixedSeconds);
   /// After the run: the screenshot when asked for, then the window closes and recording stops.
@@ -46,14 +58,18 @@ class RunView {
   bool Stop(std::string* error);
 
   int framesRecorded() const;
+  bool hasWindow() const { return window_ != nullptr; }
 
  private:
   ViewSettings settings_;
   std::shared_ptr<render::FrameRenderer> renderer_;
   std::unique_ptr<render::FrameRecorder> recorder_;
   std::unique_ptr<render::GameWindow> window_;
+  std::unique_ptr<sound::SoundOutput> sound_;
+  std::string soundWarning_;
   int presentSystem_ = 0;
   double lastFrameStart_ = -1;  // steady-clock seconds
+  double nextFrameDue_ = -1;
 };
 
 }  // namespace redoubt::app

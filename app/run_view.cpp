@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/engine/trace.h"
 #include "platform/engine/world.h"
 #include "platform/render/frame_recorder.h"
 #include "platform/render/frame_renderer.h"
@@ -48,6 +49,11 @@ bool RunView::Start(const ViewSettings& settings, std::string* error) {
       renderer_->DrawOnce();
       window_->Present(*renderer_);
       if (sound_) sound_->Sync();
+      // A person's run can be followed in its trace as it happens.
+      if (const double now = SteadySeconds(); now >= nextTraceFlush_) {
+        Trace::Flush();
+        nextTraceFlush_ = now + 0.5;
+      }
     });
     if (!settings.mute) {
       sound_ = std::make_unique<sound::SoundOutput>();

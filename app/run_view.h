@@ -9,6 +9,7 @@
 // ahead; a frame late by more than one period starts the schedule afresh). Without one, frames
 // keep the runner's fixed length.
 //
+// With a window the trace is flushed twice a second, so that it can be followed as the game runs.
 // The window also plays the game's sound (sound_output.h) unless `mute` is set; a machine without
 // an audio device plays silently, with a warning. Recording alone is silent.
 
@@ -70,6 +71,7 @@ class RunView {
   int presentSystem_ = 0;
   double lastFrameStart_ = -1;  // steady-clock seconds
   double nextFrameDue_ = -1;
+  double nextTraceFlush_ = 0;
 };
 
 }  // namespace redoubt::app

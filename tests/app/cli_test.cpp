@@ -64,7 +64,7 @@ TEST_F(Cli, OptionsReachThePlay) {
                   "--trace", TracePath()}),
             0)
       << err_.str();
-  EXPECT_NE(out_.str().find("summary: 30 frames, 1.00 s real"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("summary: 30 frames, 1.00 s simulated"), std::string::npos) << out_.str();
   EXPECT_EQ(Trace().back()["frame"], 30);
   EXPECT_TRUE(std::filesystem::exists(Data() + "/prefs.json"));
 }

@@ -35,7 +35,7 @@ void AmmoCounter::LateUpdate() {
   text->text = reloading                     ? std::string("RELOADING")
                : loaded == 0 && reserve == 0 ? std::string("EMPTY")
                                              : std::to_string(loaded) + " / " + std::to_string(reserve);
-  if (Trace::IsOpen())
+  if (Trace::IsListening())
     Trace::Write("hud", {{"event", "ammo"}, {"loaded", loaded}, {"reserve", reserve}, {"reloading", reloading}});
 }
 

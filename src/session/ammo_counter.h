@@ -3,7 +3,7 @@
 // beyond it ("24 / 96"), "RELOADING" while the gun reloads and "EMPTY" when nothing is left. It
 // reads the gun the player's motor has in hand and writes `label` whenever what it shows changes.
 //
-// While a trace is written, each change is a record (kind "hud", event "ammo", loaded, reserve,
+// While the trace listens, each change is a record (kind "hud", event "ammo", loaded, reserve,
 // reloading): runs and tests read the magazine from it.
 
 #include "platform/engine/component.h"

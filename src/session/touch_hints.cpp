@@ -84,7 +84,7 @@ void TouchHints::Start() {
     text->raycastTarget = false;
     labels_.emplace_back(label);
   }
-  if (Trace::IsOpen() && !labels_.empty()) Trace::Write("hud", {{"event", "hints"}, {"shown", true}});
+  if (Trace::IsListening() && !labels_.empty()) Trace::Write("hud", {{"event", "hints"}, {"shown", true}});
 }
 
 void TouchHints::Update() {
@@ -97,7 +97,7 @@ void TouchHints::Update() {
   gone_ = true;
   for (auto& label : labels_)
     if (GameObject* go = label.get()) go->SetActive(false);
-  if (Trace::IsOpen() && !labels_.empty()) Trace::Write("hud", {{"event", "hints"}, {"shown", false}});
+  if (Trace::IsListening() && !labels_.empty()) Trace::Write("hud", {{"event", "hints"}, {"shown", false}});
 }
 
 bool TouchHints::hintsShown() const {

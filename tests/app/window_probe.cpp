@@ -165,16 +165,7 @@ int Click(const char* title, int x, int y, double closeAfter) {
   std::printf("window_probe: clicked %s at %d, %d\n", title, x, y);
   if (closeAfter >= 0) {
     usleep(static_cast<useconds_t>(closeAfter * 1e6));
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, w, False, NoEventMask, &e);
-    XFlush(d);
-    std::printf("window_probe: asked %s to close\n", title);
+    Close(d, w, title);
   }
   XCloseDisplay(d);
   return 0;

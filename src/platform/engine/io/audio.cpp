@@ -16,6 +16,7 @@ namespace {
 double Now() { return Time::clock().unscaledTime; }
 
 void Record(const AudioSource& source, const char* event, const AudioClip* clip) {
+  if (!Trace::IsListening()) return;  // pooled effects sound every frame: no record built for nothing
   VariantRecord r{{"event", event}, {"object", source.gameObject()->path()}};
   if (clip) r.emplace_back("clip", clip->name);
   Trace::Write("audio", std::move(r));

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "enemy/ai_enums.h"
+#include "session/enemy_set_up.h"
 #include "platform/engine.h"
 #include "platform/tween.h"
 
@@ -40,7 +41,7 @@ struct WeaponsConfigsNpcs {
   Ref<GameObject> Model;
 };
 
-class PlayerMovementController : public Component {
+class PlayerMovementController : public Component, public EnemySetUpTarget {
  public:
   // Set by the level at spawn ------------------------------------------------------------------------
   WeaponType WeaponType_Player = WeaponType::Rifle;
@@ -161,6 +162,12 @@ class PlayerMovementController : public Component {
   /// Destroys the enemy after 2 s / at once.
   void DestroyMe();
   void DestroyObject();
+
+  /// The level's set-up of an enemy it creates (waypoint_ai_set_up.cpp): this controller's spots,
+  /// states, weapon, patrol flag and target; the patrol's state and route; the fire controller's
+  /// burst count (on this object or below); the brain's target; the animation layers' controller
+  /// and left-hand grip.
+  void ApplySetUp(const EnemySetUp& setUp) override;
 
   void Start() override;
   void Update() override;

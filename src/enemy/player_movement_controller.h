@@ -143,7 +143,8 @@ class PlayerMovementController : public Component, public EnemySetUpTarget {
   void ActivePlayerOnPlayerFire();
   /// Shows the alert once, disables the patrol and clears IsStandalone 0.5 s later (scaled).
   void DisableStandalone();
-  /// With attackPlayerOnFire: the move state becomes Idle.
+  /// With attackPlayerOnFire: the move state becomes Idle, and a trip under way stops there (the
+  /// enemy attacks from where it is).
   void ChangeStateToAttackPlayer();
   /// The enemy died: stops for good and plays the death.
   void OnPlayerDeath();

@@ -86,7 +86,12 @@ TEST_F(Hud, AFreshInstallsFirstLevelShowsTheCrosshair) {
   GameObject* reticle = GameObject::Find("Crosshair Reticle/Reticle");
   ASSERT_NE(reticle, nullptr);
   EXPECT_TRUE(reticle->activeInHierarchy());
-  EXPECT_TRUE(reticle->GetComponent<Image>()->enabled());
+  // Its strokes draw it: seen when one of them is not clear.
+  float alpha = 0;
+  for (int i = 0; i < reticle->transform()->childCount(); ++i)
+    if (auto* stroke = reticle->transform()->GetChild(i)->gameObject()->GetComponent<Image>())
+      alpha = std::max(alpha, stroke->enabled() ? stroke->color.a : 0.0f);
+  EXPECT_GT(alpha, 0.0f);
   runner.Finish();
 }
 

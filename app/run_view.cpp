@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <thread>
 
 #include "platform/engine/trace.h"
@@ -48,6 +50,8 @@ bool RunView::Start(const ViewSettings& settings, std::string* error) {
     presentSystem_ = World::AddSystem(SystemPhase::Draw, [this](float) {
       renderer_->DrawOnce();
       window_->Present(*renderer_);
+      lastPresent_ = SteadySeconds();
+      if (presented_++ == 0) firstPresent_ = lastPresent_;
       if (sound_) sound_->Sync();
       // A person's run can be followed in its trace as it happens.
       if (const double now = SteadySeconds(); now >= nextTraceFlush_) {
@@ -68,6 +72,8 @@ float RunView::BeforeFrame(float fixedSeconds) {
   window_->PumpEvents();
   double now = SteadySeconds();
   if (lastFrameStart_ < 0) {
+    targetFps_ = static_cast<int>(std::lround(1.0 / fixedSeconds));
+    vsync_ = window_->vsync();
     lastFrameStart_ = nextFrameDue_ = now;
     nextFrameDue_ += fixedSeconds;
     return fixedSeconds;
@@ -96,6 +102,16 @@ bool RunView::Stop(std::string* error) {
   window_.reset();
   if (recorder_) recorder_->Stop();
   return ok;
+}
+
+std::string RunView::WindowLine() const {
+  if (!window_) return {};
+  const double span = lastPresent_ - firstPresent_;
+  char text[160];
+  std::snprintf(text, sizeof text, "window: %lld frames presented, %.1f a second (target %d), %s", presented_,
+                span > 0 ? static_cast<double>(presented_ - 1) / span : 0.0, targetFps_,
+                vsync_ ? "with vsync" : "without vsync (software renderer)");
+  return text;
 }
 
 int RunView::framesRecorded() const { return recorder_ ? recorder_->written() : 0; }

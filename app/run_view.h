@@ -53,6 +53,7 @@ class RunView {
   /// After Start: why the window is silent though not muted (no audio device), or empty.
   const std::string& soundWarning() const { return soundWarning_; }
   /// Before each frame: the window's events, then the length of the frame to run (real seconds).
+  /// `fixedSeconds` is 1/fps: the window's target period.
   float BeforeFrame(float fixedSeconds);
   /// After the run: the screenshot when asked for, then the window closes and recording stops.
   /// False with `error` when the screenshot could not be written.
@@ -60,6 +61,9 @@ class RunView {
 
   int framesRecorded() const;
   bool hasWindow() const { return window_ != nullptr; }
+  /// With a window: "window: N frames presented, F a second (target T), with vsync" for the summary;
+  /// empty without one.
+  std::string WindowLine() const;
 
  private:
   ViewSettings settings_;
@@ -72,6 +76,10 @@ class RunView {
   double lastFrameStart_ = -1;  // steady-clock seconds
   double nextFrameDue_ = -1;
   double nextTraceFlush_ = 0;
+  int targetFps_ = 60;
+  bool vsync_ = false;
+  long long presented_ = 0;
+  double firstPresent_ = 0, lastPresent_ = 0;
 };
 
 }  // namespace redoubt::app

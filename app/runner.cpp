@@ -220,6 +220,7 @@ RunSummary Runner::Finish(const std::vector<std::string>& extraLines) {
 
   std::vector<std::string> lines;
   if (view_) {
+    if (view_->hasWindow()) lines.push_back(view_->WindowLine());
     std::string error;
     if (!view_->Stop(&error)) PrintError("error", error);
     if (!recordDir_.empty())

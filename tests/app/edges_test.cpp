@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include "app/data_lock.h"
+#include "app/runner.h"
+#include "platform/engine/io/ui.h"
 #include "app_fixture.h"
 
 namespace redoubt::testing {
@@ -47,6 +49,25 @@ TEST_F(Edges, AMissingSceneEndsAHeadlessRunWithExitOneAndSaysWhichScene) {
   EXPECT_NE(out_.str().find(R"(, stopped: the scene "Desert_9" is missing)"), std::string::npos) << out_.str();
   EXPECT_LT(Trace().back()["frame"].get<int>(), 60) << "ended at once, not after the time";
   EXPECT_TRUE(std::filesystem::exists(Data() + "/prefs.json")) << "still the normal end";
+}
+
+TEST_F(Edges, AMissingSceneIsShownOverTheGameWhenTheRunIsSeen) {
+  Write("content/scenes/build.json", R"({"scenes": ["Start"]})");
+  Write("content/scenes/Start.json", R"({"objects": [{"name": "Loader", "components": [
+    {"type": "LoadSceneManager", "fields": {"delay": 0.2, "sceneName": "Desert_9"}}]}]})");
+  app::RunnerSettings settings;
+  settings.dataDir = Data();
+  settings.contentDir = Content();
+  settings.view.recordDir = (root_ / "frames").string();
+  app::Runner runner(out_, err_);
+  ASSERT_TRUE(runner.Open(settings)) << err_.str();
+  ASSERT_TRUE(runner.LoadFirstScene(""));
+  for (int i = 0; i < 30 && runner.missingScene().empty(); ++i) runner.Frame();
+  EXPECT_EQ(runner.missingScene(), "Desert_9");
+  GameObject* message = GameObject::Find("MissingSceneNotice/Message");
+  ASSERT_NE(message, nullptr);
+  EXPECT_NE(message->GetComponent<Text>()->text.find("\"Desert_9\" is missing"), std::string::npos);
+  runner.Finish();
 }
 
 TEST_F(Edges, ARunEndingOnAnUnclaimedWinScreenKeepsTheLevelsCash) {

@@ -1,7 +1,7 @@
 # SIGTERM during a headless level, on the shipped game: the run ends the normal way (the summary
 # printed, ended by SIGTERM), exits 143, and the data folder keeps what was played — the
-# preferences parse and hold the completed level. The signal comes once the first level is
-# completed (its completion is flushed to prefs.json) and the next one is under way.
+# preferences parse and hold the completed level and the cash claimed on its win screen, which
+# only the final save writes. The signal comes once the second level has started.
 # cmake -DREDOUBT=... -DCONTENT=... -DWORK=scratch/folder -P play_interrupted.cmake
 
 file(REMOVE_RECURSE "${WORK}")
@@ -10,8 +10,7 @@ file(WRITE "${WORK}/session.sh" [[
 "$1" play --seconds 100000 --content "$2" --data "$3/data" --trace "$3/t.jsonl" > "$3/out.txt" 2>&1 &
 game=$!
 i=0
-until grep -q '_level_0' "$3/data/prefs.json" 2>/dev/null || [ $i -ge 600 ]; do sleep 0.1; i=$((i + 1)); done
-sleep 0.3
+until grep -q '"name":"Desert_2"' "$3/t.jsonl" 2>/dev/null || [ $i -ge 600 ]; do sleep 0.1; i=$((i + 1)); done
 kill -TERM $game
 wait $game
 echo "exit code $?"
@@ -35,6 +34,10 @@ file(READ "${WORK}/data/prefs.json" prefs)
 string(JSON completed ERROR_VARIABLE bad GET "${prefs}" "ints" "Location0_region_0_level_0")
 if(bad OR NOT completed EQUAL 1)
   message(FATAL_ERROR "the preferences after SIGTERM do not parse or lost the completed level (${bad}):\n${prefs}")
+endif()
+string(JSON cash ERROR_VARIABLE bad GET "${prefs}" "ints" "Cash")
+if(bad OR cash LESS 300)
+  message(FATAL_ERROR "the preferences after SIGTERM lost the claimed cash (${bad}):\n${prefs}")
 endif()
 file(READ "${WORK}/t.jsonl" trace)
 string(FIND "${trace}" [["kind":"scene"]] at)

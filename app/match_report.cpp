@@ -60,8 +60,10 @@ void MatchReport::Update() {
     }
     lastWave_ = level->currentWaveIndex;
     lastAlive_ = level->aliveEnemyCount;
-    print_("match", "wave " + std::to_string(lastWave_ + 1) + " of " + std::to_string(level->waves.size()) + ": " +
-                        std::to_string(lastAlive_) + " enemies");
+    // Past the final wave the index moves on with no wave to start: the level completes instead.
+    if (lastWave_ < static_cast<int>(level->waves.size()))
+      print_("match", "wave " + std::to_string(lastWave_ + 1) + " of " + std::to_string(level->waves.size()) + ": " +
+                          std::to_string(lastAlive_) + " enemies");
   } else if (level->aliveEnemyCount < lastAlive_) {
     const int down = lastAlive_ - level->aliveEnemyCount;
     kills_ += down;

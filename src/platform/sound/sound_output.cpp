@@ -31,6 +31,10 @@ struct Voice {
   bool paused = false;
 };
 
+// Sounds placed in the world (spatial blend 1) fall off with the distance to the listener, the
+// object tagged "MainCamera": full within kNearMetres, then as kNearMetres / distance.
+constexpr float kNearMetres = 8.0f;
+
 }  // namespace
 
 struct SoundOutput::State {
@@ -41,6 +45,7 @@ struct SoundOutput::State {
   std::vector<Voice> voices;  // under the device lock
   std::atomic<long long> mixed{0};
   bool devicePaused = false;
+  Ref<GameObject> listenerObject;
 
   Samples SamplesOf(const AudioClip* clip) {
     auto& slot = synthesised[clip];
@@ -103,9 +108,22 @@ struct SoundOutput::State {
     SDL_UnlockAudioDevice(device);
   }
 
-  static float GainOf(const AudioSource& source, float volumeScale) {
+  GameObject* Listener() {
+    if (!listenerObject) listenerObject = Ref<GameObject>(GameObject::FindWithTag("MainCamera"));
+    return listenerObject.get();
+  }
+
+  float GainOf(const AudioSource& source, float volumeScale) {
     if (source.mute) return 0.0f;
-    return std::clamp(static_cast<float>(source.volume) * volumeScale * AudioListener::volume, 0.0f, 1.0f);
+    float gain = static_cast<float>(source.volume) * volumeScale * AudioListener::volume;
+    const float blend = source.spatialBlend;
+    if (blend > 0) {
+      if (GameObject* listener = Listener()) {
+        const float d = Vector3::Distance(source.transform()->position(), listener->transform()->position());
+        gain *= (1.0f - blend) + blend * (d > kNearMetres ? kNearMetres / d : 1.0f);
+      }
+    }
+    return std::clamp(gain, 0.0f, 1.0f);
   }
 };
 
@@ -162,7 +180,7 @@ void SoundOutput::Sync() {
   });
   for (Voice& v : s.voices) {
     const AudioSource& source = *v.source.get();
-    v.gain = State::GainOf(source, v.volumeScale);
+    v.gain = s.GainOf(source, v.volumeScale);
     if (!v.oneShot) v.loop = source.loop;
   }
   SDL_UnlockAudioDevice(s.device);
@@ -174,6 +192,16 @@ int SoundOutput::voices() const {
   const int n = static_cast<int>(state_->voices.size());
   SDL_UnlockAudioDevice(state_->device);
   return n;
+}
+
+float SoundOutput::gainOf(const AudioSource& source) const {
+  if (!state_->device) return 0.0f;
+  SDL_LockAudioDevice(state_->device);
+  float gain = 0.0f;
+  for (const Voice& v : state_->voices)
+    if (!v.oneShot && v.source.get() == &source) gain = v.gain;
+  SDL_UnlockAudioDevice(state_->device);
+  return gain;
 }
 
 long long SoundOutput::mixedFrames() const { return state_->mixed; }

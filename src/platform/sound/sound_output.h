@@ -5,7 +5,9 @@
 // It follows the sources through AudioSource::Events(): a source's Play starts its clip (replacing
 // what the source played before), PlayOneShot mixes a one-shot over it, Stop silences both, Pause
 // and UnPause hold and resume the clip. Once a frame (Sync) it reads each sounding source's volume,
-// mute and loop, and drops the voices of sources that were disabled or destroyed. Everything is
+// mute and loop, and drops the voices of sources that were disabled or destroyed. Sources placed in
+// the world (`spatialBlend`) fall off with their distance from the listener, the object tagged
+// "MainCamera": full within 8 m, then in inverse proportion. Everything is
 // silent while `AudioListener::pause` is set or the application is in the background, and scaled
 // by `AudioListener::volume`. Clips are synthesised once each, when first played (clip_synth.h).
 //
@@ -13,6 +15,10 @@
 
 #include <memory>
 #include <string>
+
+namespace redoubt {
+class AudioSource;
+}
 
 namespace redoubt::sound {
 
@@ -31,6 +37,8 @@ class SoundOutput {
   void Sync();
   /// Voices sounding now (one-shots and clips).
   int voices() const;
+  /// The gain the source's clip plays at, as of the last Sync (0 when it plays none).
+  float gainOf(const AudioSource& source) const;
   /// Frames of samples mixed so far.
   long long mixedFrames() const;
 

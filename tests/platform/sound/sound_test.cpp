@@ -5,7 +5,9 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/engine.h"
 #include "platform/engine/io/audio.h"
@@ -105,6 +107,60 @@ TEST_F(SoundOutputTest, SourcesPlayOneShotsOverTheirClipUntilStoppedOrGone) {
   World::Frame(0.02f);
   output_.Sync();
   EXPECT_EQ(output_.voices(), 0) << "a destroyed or disabled source falls silent";
+}
+
+TEST_F(SoundOutputTest, GainsFollowVolumeMuteTheGameVolumeAndDistance) {
+  GameObject* camera = GameObject::Create("Camera");
+  camera->SetTag("MainCamera");
+  struct Case {
+    const char* name;
+    float volume;
+    bool mute;
+    float spatialBlend;
+    float metres;
+    float listenerVolume;
+    float gain;
+  };
+  const Case cases[] = {
+      {"plain", 0.8f, false, 0, 30, 1, 0.8f},          {"muted", 0.8f, true, 0, 0, 1, 0},
+      {"game volume", 0.8f, false, 0, 0, 0.5f, 0.4f},  {"placed, near", 1, false, 1, 4, 1, 1},
+      {"placed, far", 1, false, 1, 16, 1, 0.5f},       {"half placed, far", 1, false, 0.5f, 16, 1, 0.75f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AudioListener::volume = c.listenerVolume;
+    AudioSource* source = Source();
+    source->transform()->SetPosition({c.metres, 0, 0});
+    source->volume = c.volume;
+    source->mute = c.mute;
+    source->spatialBlend = c.spatialBlend;
+    source->clip = &music_;
+    source->Play();
+    output_.Sync();
+    EXPECT_NEAR(output_.gainOf(*source), c.gain, 1e-4f);
+    source->Stop();
+  }
+}
+
+TEST_F(SoundOutputTest, TheGamesSoundSwitchHoldsEverySound) {
+  // Mixing goes on in the audio thread while the game's sound is on, and stops while it is off.
+  const auto mixesWithin = [this](double seconds) {
+    const long long before = output_.mixedFrames();
+    for (int i = 0; i < static_cast<int>(seconds * 100); ++i) {
+      if (output_.mixedFrames() > before) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  };
+  output_.Sync();
+  EXPECT_TRUE(mixesWithin(5));
+  AudioListener::pause = true;
+  output_.Sync();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a buffer already begun may finish
+  EXPECT_FALSE(mixesWithin(0.3));
+  AudioListener::pause = false;
+  output_.Sync();
+  EXPECT_TRUE(mixesWithin(5));
 }
 
 }  // namespace

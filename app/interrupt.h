@@ -18,7 +18,7 @@ class InterruptWatch {
 
   /// The signal received since the watch started, or 0.
   static int Received();
-  /// "SIGINT", "SIGTERM" or "signal N".
+  /// "SIGINT", "SIGTERM" (the two it watches), else "a signal".
   static const char* Name(int signal);
 };
 

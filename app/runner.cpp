@@ -37,7 +37,7 @@ double WallSeconds() {
 void ShowMissingSceneNotice(const std::string& name) {
   GameObject* root = GameObject::Create("MissingSceneNotice");
   auto* canvas = root->AddComponent<Canvas>();
-  canvas->sortingOrder = 1000;  // over every panel of the game
+  canvas->sortingOrder = 2000;  // over every panel of the game and the crosshair
   GameObject* backdrop = GameObject::Create("Backdrop", root->transform());
   auto* backdropRect = backdrop->AddComponent<RectTransform>();
   backdropRect->SetAnchorMin(Vector2{0, 0});
@@ -207,8 +207,6 @@ bool Runner::QuitRequested() const { return World::QuitRequested(); }
 
 int Runner::Interrupted() const { return interrupts_ ? InterruptWatch::Received() : 0; }
 
-bool Runner::hasWindow() const { return view_ && view_->hasWindow(); }
-
 RunSummary Runner::Finish(const std::vector<std::string>& extraLines) {
   RunSummary s;
   s.quitRequested = World::QuitRequested();
@@ -251,7 +249,13 @@ RunSummary Runner::Finish(const std::vector<std::string>& extraLines) {
   else if (s.quitRequested) ending = ", ended by the game's quit";
   out_ << "summary: " << s.frames << " frames, " << Seconds(s.realSeconds) << " simulated, "
        << Seconds(s.scaledSeconds) << " game time" << ending << "\n";
-  out_ << "  wall time: " << Seconds(s.wallSeconds) << "\n";
+  out_ << "  wall time: " << Seconds(s.wallSeconds);
+  if (s.wallSeconds > 0 && s.realSeconds > 1.5 * s.wallSeconds) {
+    char speed[48];
+    std::snprintf(speed, sizeof speed, ", %.0f times faster than real time", s.realSeconds / s.wallSeconds);
+    out_ << speed;
+  }
+  out_ << "\n";
   out_ << "  scenes loaded: " << JoinNames(s.scenesLoaded) << "\n";
   out_ << "  warnings: " << s.warnings << ", errors: " << s.errors << "\n";
   for (auto& line : lines) out_ << "  " << line << "\n";

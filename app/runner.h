@@ -96,8 +96,6 @@ class Runner {
   int Interrupted() const;
   /// The first scene asked for that the build lacks, or empty.
   const std::string& missingScene() const { return missingScene_; }
-  /// Whether a window shows the run.
-  bool hasWindow() const;
 
   /// Shutdown. Prints the summary, then `extraLines` (each indented like the summary's own), and
   /// returns it. Call once.

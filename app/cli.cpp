@@ -46,6 +46,10 @@ CLI::Validator Within(double lo, double hi = HUGE_VAL) {
 class HelpFormatter : public CLI::Formatter {
  public:
   HelpFormatter() { column_width(kColumn); }
+  std::string make_description(const CLI::App* app) const override {
+    const std::string& text = app->get_description();
+    return text.empty() ? std::string() : Wrap(text, kWidth - 4) + "\n";
+  }
   std::string make_option_name(const CLI::Option* opt, bool positional) const override {
     std::string name = CLI::Formatter::make_option_name(opt, positional);
     // A negated flag's "{false}" tells nothing a person needs.
@@ -134,8 +138,9 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
 
   PlayOptions play;
   CLI::App* playCommand =
-      app.add_subcommand("play", "Start from the first scene of the build list, as the app does on a phone, and run "
-                                 "headless until the time is up or the game quits; print a log and a summary");
+      app.add_subcommand("play", "Start from the first scene of the build list, as the app does on a phone, and play "
+                                 "until the time is up or the game quits: headless the autopilot plays, in a window "
+                                 "(--window) you do; print the match report and a summary");
   playCommand->add_option("--data", play.runner.dataDir, dataHelp)->type_name("DIR");
   playCommand->add_option("--content", play.runner.contentDir, contentHelp)->type_name("DIR");
   playCommand->add_option("--services", play.runner.servicesFile, servicesHelp)->type_name("FILE");

@@ -112,6 +112,7 @@ int Hold(const char* title, int x, int y, double hold, const char* file, const c
     return std::fprintf(stderr, "window_probe: %s never showed %s\n", file, text), 1;
   }
   std::printf("window_probe: %s shows %s\n", file, text);
+  usleep(1000000);  // a person takes a moment before touching
   w = WaitViewable(d, title, 2.0);
   XWarpPointer(d, None, w, 0, 0, 0, 0, x, y);
   Button(d, w, x, y, true);

@@ -48,7 +48,8 @@ TEST_F(Attribution, WithoutAKeyNothingConnectsAndPurchasesAreNotReported) {
   LogCapture log;
   TenjinSdkInitializer* t = MakeInitializer("");
   EXPECT_EQ(t->instance, nullptr);
-  EXPECT_TRUE(log.Contains("no account key", LogLevel::Error));
+  EXPECT_TRUE(log.Contains("attribution stays off", LogLevel::Info));
+  EXPECT_FALSE(log.Contains("attribution", LogLevel::Error));
   t->OnProcessPurchase({"gold_pack", 0.99, "USD", R"({"Store":"GooglePlay","Payload":"{}"})"});
   EXPECT_TRUE(Transactions().empty());
 }

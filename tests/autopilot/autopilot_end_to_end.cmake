@@ -51,7 +51,15 @@ elseif(MODE STREQUAL "campaign")
     scene_loaded(${name})
   endforeach()
   expect("${out}${err}" "3 levels completed")
+  # Back in the menu after the second level it answers the rate dialog, then uses the shop once
+  # (from the map back to the main screen) before the map's play; the report counts both.
+  expect("${out}${err}" "match  rate dialog answered:")
+  expect("${out}${err}" "match  shop: cash pack bought")
+  expect("${out}${err}" "1 shop purchases, 1 ratings")
+  expect("${trace}" [=["event":"click","object":"Canvas/ShopPanel/Window/CashPouch"]=])
+  expect("${trace}" [=["kind":"store","event":"purchased","product":"com.redoubt.cash_small"]=])
   file(READ ${WORK}/data/prefs.json prefs)
+  expect("${prefs}" [=["RatePromptLevels": 2]=])
   foreach(key [=["Location0_region_0_level_0": 1]=] [=["Location0_region_0_level_1": 1]=]
               [=["Location0_region_0_level_2": 1]=] [=["CurrentLevelIndex": 3]=] [=["CurrentRegionIndex": 0]=]
               [=["Tutorial": 1]=])

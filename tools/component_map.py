@@ -3,6 +3,8 @@
 
     tools/component_map.py [--build DIR]          print the raw table (markdown)
     tools/component_map.py [--build DIR] --check  compare it with docs/STATUS.md's component map
+    tools/component_map.py [--build DIR] --update rewrite that map from the content, keeping the
+                                                  people's reasons (new unshipped rows say "needs a reason")
 
 The registered types come from the built `redoubt_components` tool (DIR/tools/redoubt_components,
 DIR defaults to build/default); where they are carried comes from the scenes and templates under
@@ -95,17 +97,54 @@ def table(names, where):
     return "\n".join(rows)
 
 
-def check(names, where):
+NEEDS_REASON = "needs a reason"
+
+
+def status_rows():
+    """The map's rows of docs/STATUS.md: name -> (second column, third column)."""
     status = (ROOT / "docs" / "STATUS.md").read_text()
     section = status.split("## Component map", 1)
     if len(section) < 2:
-        return ["docs/STATUS.md has no '## Component map' section"]
+        return None
     rows = {}
     for line in section[1].split("\n## ", 1)[0].splitlines():
-        m = re.match(r"\|\s*`([^`]+)`\s*\|([^|]*)\|", line)
+        m = re.match(r"\|\s*`([^`]+)`\s*\|([^|]*)\|([^|]*)\|", line)
         if m:
-            rows[m.group(1)] = m.group(2).strip()
+            rows[m.group(1)] = (m.group(2).strip(), m.group(3).strip())
+    return rows
+
+
+def update(names, where):
+    """Rewrites the table of docs/STATUS.md's map; the text before the table stays."""
+    path = ROOT / "docs" / "STATUS.md"
+    status = path.read_text()
+    head, _, rest = status.partition("## Component map")
+    if not _:
+        sys.exit("docs/STATUS.md has no '## Component map' section")
+    section, sep, tail = rest.partition("\n## ")
+    kept = status_rows()
+    intro = section.split("\n| component |", 1)[0].rstrip("\n")
+    lines = table(names, where).splitlines()
+    for i, line in enumerate(lines[2:], start=2):
+        name = re.match(r"\| `([^`]+)`", line).group(1)
+        if shipped(where.get(name, [])):
+            continue
+        reason = kept.get(name, (None, NEEDS_REASON))[1]
+        if reason == NONE:
+            reason = NEEDS_REASON
+        lines[i] = f"| `{name}` | {NONE} | {reason} |"
+    path.write_text(head + "## Component map" + intro + "\n\n" + "\n".join(lines) + "\n" + (sep + tail if sep else ""))
+
+
+def check(names, where):
+    found = status_rows()
+    if found is None:
+        return ["docs/STATUS.md has no '## Component map' section"]
+    rows = {name: cols[0] for name, cols in found.items()}
     problems = []
+    for name, (_, reason) in found.items():
+        if rows[name] == NONE and reason in (NONE, NEEDS_REASON, ""):
+            problems.append(f"{name}: no shipped content carries it, and the map gives no reason")
     for name in names:
         ship = shipped(where.get(name, []))
         if name not in rows:
@@ -126,8 +165,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=str(ROOT / "build" / "default"))
     parser.add_argument("--check", action="store_true")
+    parser.add_argument("--update", action="store_true")
     args = parser.parse_args()
     names, where = registered(args.build), carriers()
+    if args.update:
+        update(names, where)
+        return 0
     if not args.check:
         print(table(names, where))
         return 0

@@ -92,22 +92,21 @@ bool Autopilot::AnswerRating(double now) {
     }
     return true;
   }
-  rateStar_ = -1;
   if (Shown(kRatePopupThanks)) {
+    rateStar_ = -1;
     ReactAndTap(now, kRatePopupThanks);
     return true;
   }
   if (Shown(kRatePopupStars)) {
-    const int star = 2 + static_cast<int>(Uniform(0.0f, 2.999f));
-    // The star is chosen when the wait begins; the wait keeps the path it began with.
-    const std::string path =
-        reactTo_.starts_with(kRatePopupStars) ? reactTo_ : std::string(kRatePopupStars) + "/StarButton" + std::to_string(star);
-    if (ReactAndTap(now, path)) {
+    if (rateStar_ < 0) rateStar_ = 2 + static_cast<int>(Uniform(0.0f, 2.999f));
+    if (ReactAndTap(now, std::string(kRatePopupStars) + "/StarButton" + std::to_string(rateStar_))) {
       ++ratings_;
-      print_("match", "rate pop-up answered: " + std::string(1, path.back() + 1) + " stars");
+      print_("match", "rate pop-up answered: " + std::to_string(rateStar_ + 1) + " stars");
+      rateStar_ = -1;
     }
     return true;
   }
+  rateStar_ = -1;
   return false;
 }
 

@@ -54,6 +54,10 @@ Autopilot::Autopilot(AutopilotSettings settings, PrintFn print)
     seen_ = ObjectId{};
     seenSince_ = unseenSince_ = -1;
     lastSeen_ = nullptr;
+    reactAt_ = -1;
+    rateStar_ = -1;
+    boxTapped_ = false;
+    if (shop_ != Shop::Done) shop_ = Shop::NotYet;
   });
 }
 
@@ -91,6 +95,7 @@ bool Autopilot::TapWhenShown(std::string_view path) {
 void Autopilot::Step() {
   const double now = Now();
   report_.Update();
+  if (Shell(now)) return;
 
   // Panels first: a finger left down would aim into the panel's pause.
   const bool fail = Shown(kFailPanel), win = Shown(kWinPanel);
@@ -154,7 +159,8 @@ std::vector<std::string> Autopilot::SummaryLines() const {
   return {"autopilot: skill " + std::to_string(settings_.skill).substr(0, 4) + ", " + std::to_string(completed_) +
           " levels completed, " + std::to_string(report_.kills()) + " kills, " + std::to_string(report_.headshots()) +
           " headshots, " + std::to_string(report_.failures()) + " failures, " + std::to_string(report_.revives()) +
-          " revives, " + std::to_string(restarts_) + " restarts"};
+          " revives, " + std::to_string(restarts_) + " restarts, " + std::to_string(purchases_) + " shop purchases, " +
+          std::to_string(ratings_) + " ratings, " + std::to_string(boxes_) + " special boxes"};
 }
 
 }  // namespace redoubt::app

@@ -167,7 +167,7 @@ int RunScenario(const Scenario& scenario, const RunOptions& options, std::ostrea
   const auto& list = scenario.steps;
   // Every step lies within `seconds`, so a step still waiting once the time is up can only be one
   // at 0 s of a 0 s run: it gets its one frame.
-  while (!runner.QuitRequested() && (runner.realTime() + 1e-6 < scenario.seconds || next < list.size())) {
+  while (!runner.QuitRequested() && !runner.Interrupted() && (runner.realTime() + 1e-6 < scenario.seconds || next < list.size())) {
     runner.Frame();
     while (next < list.size() && list[next].at <= runner.realTime() + 1e-6) {
       steps.Run(next, list[next]);
@@ -176,8 +176,10 @@ int RunScenario(const Scenario& scenario, const RunOptions& options, std::ostrea
   }
   for (; next < list.size(); ++next) steps.NotReached(next, list[next], runner.realTime());
 
-  RunSummary summary = runner.Finish({"steps: " + std::to_string(steps.run()) + " of " + std::to_string(list.size()) +
-                                      " run, " + std::to_string(steps.failed()) + " failed"});
+  const RunSummary summary =
+      runner.Finish({"steps: " + std::to_string(steps.run()) + " of " + std::to_string(list.size()) + " run, " +
+                     std::to_string(steps.failed()) + " failed"});
+  if (summary.interruptedBy) return 128 + summary.interruptedBy;
   // A scene, template or settings file that failed to load fails the run, as a failed step does.
   if (summary.engineErrors > 0) {
     err << "redoubt: " << summary.engineErrors << " engine error(s): content that failed to load or names what does "

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace redoubt;
   std::string_view text(reinterpret_cast<const char*>(data), size);
   DeviceSettings settings;
-  const std::string before = DeviceSettingsText(settings);
+  static const std::string before = DeviceSettingsText(DeviceSettings{});  // the same for every input
   std::string error;
   if (ReadDeviceSettingsText(text, "Device_Settings", settings, error)) {
     // Accepted settings survive their own text.

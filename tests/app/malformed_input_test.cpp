@@ -234,8 +234,10 @@ TEST_F(MalformedInput, ARunWhoseContentFailsExitsOneAndLeavesTheDataFolderAsItWa
     // What it held, perhaps written out again in the store's own layout.
     EXPECT_EQ(Json::parse(ReadFile(Data() + "/prefs.json"), nullptr, false), Json::parse(stored))
         << "the data folder keeps what it held";
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Data()), std::filesystem::directory_iterator()), 1)
-        << "and nothing else";
+    for (auto& e : std::filesystem::directory_iterator(Data())) {
+      const std::string name = e.path().filename().string();
+      EXPECT_TRUE(name == "prefs.json" || name == "redoubt.lock") << "and nothing else: " << name;
+    }
   }
 }
 

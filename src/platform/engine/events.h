@@ -40,6 +40,16 @@ class Event {
     added_.clear();
     Compact();
   }
+  /// Removes the listeners added after the one with id `boundary` (ids grow with each Add).
+  void RemoveAddedAfter(ListenerId boundary) {
+    for (auto& l : listeners_)
+      if (l.id > boundary) l.id = 0;
+    for (auto& l : added_)
+      if (l.id > boundary) l.id = 0;
+    Compact();
+  }
+  /// The id the last Add returned (0 before any).
+  ListenerId lastId() const { return lastId_; }
   bool empty() const {
     for (auto& l : listeners_)
       if (l.id) return false;

@@ -33,9 +33,13 @@ void CharacterHealth::Heal(float amount) {
 float CharacterHealth::Fraction() const { return MaxHealth > 0.0f ? std::clamp(Health / MaxHealth, 0.0f, 1.0f) : 0.0f; }
 
 Event<GameObject*>& CharacterHealth::HeadshotKill() {
-  // Process-wide: its listeners go with the world they belong to.
+  // Process-wide: the listeners of a world's objects go with the world at its reset; those the
+  // process registered before the first reset (forwarders set up at start) stay.
   static Event<GameObject*> event;
-  static const int reset = World::AddResetListener([] { event.RemoveAll(); });
+  static const int reset = World::AddResetListener([] {
+    static const ListenerId process = event.lastId();
+    event.RemoveAddedAfter(process);
+  });
   (void)reset;
   return event;
 }

@@ -188,9 +188,13 @@ void Gun::Step(float dt) {
 }
 
 Event<>& Gun::PlayerFired() {
-  // Process-wide: its listeners go with the world they belong to.
+  // Process-wide: the listeners of a world's objects go with the world at its reset; those the
+  // process registered before the first reset (forwarders set up at start) stay.
   static Event<> event;
-  static const int reset = World::AddResetListener([] { event.RemoveAll(); });
+  static const int reset = World::AddResetListener([] {
+    static const ListenerId process = event.lastId();
+    event.RemoveAddedAfter(process);
+  });
   (void)reset;
   return event;
 }

@@ -258,6 +258,7 @@ void CharacterMotor::Step(float dt) {
     stepGrenade(dt);
   }
   stepMovement(dt);
+  stepZones();
   stepAnimator(dt);
   in_ = Inputs{};
 }
@@ -331,6 +332,8 @@ static const TypeRegistration<CharacterMotor> kCharacterMotorType =
         .Field("CoverContact", &CharacterMotor::CoverContact)
         .Field("CoverReach", &CharacterMotor::CoverReach)
         .Field("CoverSpeed", &CharacterMotor::CoverSpeed)
+        .Field("PeekDistance", &CharacterMotor::PeekDistance)
+        .Field("PeekReach", &CharacterMotor::PeekReach)
         .Field("RollDuration", &CharacterMotor::RollDuration)
         .Field("RollSpeed", &CharacterMotor::RollSpeed)
         .Field("JumpSpeed", &CharacterMotor::JumpSpeed)

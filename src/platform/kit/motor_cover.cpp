@@ -135,7 +135,9 @@ void CharacterMotor::stepCover(float dt, Vector3& desired) {
   if (dt > 0.0f && std::fabs(along) > 0.0f) {
     float next = at + along * dt;
     bool right = along > 0.0f;
-    if (std::fabs(next) > end && peekSide_ == 0) {
+    // Only a step outward past the end it heads for is stopped (a body back from a peek walks in).
+    bool outward = right ? next > end : next < -end;
+    if (outward && peekSide_ == 0) {
       Cover* neighbour = right ? cover->RightAdjacent.get() : cover->LeftAdjacent.get();
       if (neighbour && neighbour->isActiveAndEnabled()) {
         enterCover(neighbour);

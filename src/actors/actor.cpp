@@ -249,6 +249,8 @@ Vector3 Actor::BodyLookTarget() const {
 }
 
 BaseActor* Actor::Threat() const {
+  // The controller may have been added after the actor: look it up when first asked.
+  if (!_brain) _brain = Ref<AIController>(gameObject()->GetComponent<AIController>());
   if (const AIController* brain = _brain.get()) return BaseActor::Of(brain->State.Target.get());
   return _possibleThreat.get();
 }

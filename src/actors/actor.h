@@ -175,7 +175,7 @@ class Actor : public BaseActor {
   void removeZone(std::vector<Ref<kit::Zone>>& list, kit::Zone* zone);
 
   Ref<kit::CharacterMotor> _motor;
-  Ref<AIController> _brain;
+  mutable Ref<AIController> _brain;
   Ref<kit::CharacterInventory> _inventory;
   Ref<BaseActor> _possibleThreat;
   NavMeshPath _path;

@@ -1,6 +1,7 @@
 #include "actors/ai_controller.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
 #include "actors/actor.h"
@@ -23,6 +24,16 @@ Registry& registry() {
   });
   (void)listener;
   return r;
+}
+
+// One "ai_event" trace record per event a character is fed from outside its graph, only while a
+// trace listens: what a character was told, and about whom.
+void TraceEvent(const AIController& to, const char* event, const GameObject* about, bool heard) {
+  if (!Trace::IsListening()) return;
+  Trace::Write("ai_event", {{"character", to.gameObject()->name()},
+                            {"event", event ? event : "?"},
+                            {"about", about ? about->name() : std::string()},
+                            {"heard", heard}});
 }
 
 }  // namespace
@@ -94,17 +105,29 @@ void AIController::feedAll(ai::AIEvent type, GameObject* object) {
   // Feeding only queues events, but a listener may still enable or disable a controller: walk by
   // index over the live list rather than with iterators.
   auto& all = registry().all;
-  for (std::size_t i = 0; i < all.size(); ++i)
-    if (all[i]->setUpBrain_) all[i]->State.Feed(type, ai::Value(object), false);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    AIController* to = all[i];
+    if (!to->setUpBrain_) continue;
+    to->State.Feed(type, ai::Value(object), false);
+    TraceEvent(*to, ai::AIEventName(type), object, false);
+  }
 }
 
 void AIController::OnHit(const kit::Hit& hit) {
   if (!setUpBrain_) return;
   State.Feed(ai::AIEvent::GetHit, ai::Value(hit.Position), ai::Value(hit.Normal), ai::Value(hit.Attacker), false);
+  TraceEvent(*this, "GetHit", hit.Attacker, false);
 }
 
 void AIController::Hear(const kit::GeneratedAlert& alert) {
-  if (setUpBrain_ && isActiveAndEnabled()) State.Feed(alert);
+  if (!setUpBrain_ || !isActiveAndEnabled()) return;
+  State.Feed(alert);
+  if (Trace::IsListening()) {
+    static const char* const kAlertNames[] = {"Any",         "Locomotion", "Hit",   "Death",    "GunFire",
+                                              "GunHandling", "Melee",      "Explosion", "Chat"};
+    const auto type = static_cast<std::size_t>(alert.Type);
+    TraceEvent(*this, type < std::size(kAlertNames) ? kAlertNames[type] : "Alert", alert.Object, true);
+  }
 }
 
 void AIController::OnDead() {

@@ -107,6 +107,9 @@ void AIController::feedAll(ai::AIEvent type, GameObject* object) {
   auto& all = registry().all;
   for (std::size_t i = 0; i < all.size(); ++i) {
     AIController* to = all[i];
+    // A brain given after the controller was made (by code) is set up before it is told anything,
+    // so that controllers enabled in one frame all hear each other's spawns.
+    if (to->Brain.get() != to->setUpBrain_) to->setup();
     if (!to->setUpBrain_) continue;
     to->State.Feed(type, ai::Value(object), false);
     TraceEvent(*to, ai::AIEventName(type), object, false);

@@ -8,6 +8,8 @@
 
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/physics/physics_components.h"
+#include "platform/kit/actor_registry.h"
+#include "platform/kit/alerts.h"
 #include "platform/kit/geometry.h"
 #include "platform/kit/gun.h"
 #include "platform/kit/motor_collision.h"
@@ -141,6 +143,10 @@ void CharacterMotor::Die() {
   movementLeft_ = 0.0f;
   if (Gun* gun = equipped_.Gun.get()) gun->CancelReload();
   tell("OnDead");
+  // Whoever is near hears the death (the kit health leaves this to the motor when there is one).
+  GameObject* self = gameObject();
+  Alerts::Broadcast(transform()->position(), kDeathAlertRange, AlertType::Death, self,
+                    ActorRegistry::Global().ActorOf(self), false);
 }
 
 void CharacterMotor::Resurrect() {

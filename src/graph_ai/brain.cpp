@@ -141,8 +141,15 @@ std::int32_t Brain::GetRootActionIdTill(std::int32_t id, std::int32_t till) cons
 ValueType Brain::GetValueType(const Value& value) const {
   if (value.ID == 0) return value.Type;
   if (value.ID < 0) return ValueType::Unknown;
-  if (const ExpressionNode* e = GetExpression(value.ID))
-    return e->Expression() ? e->Expression()->GetReturnType(*this) : ValueType::Unknown;
+  if (const ExpressionNode* e = GetExpression(value.ID)) {
+    // Return types follow operands; a cycle of expressions built in code stops here.
+    static int depth = 0;
+    if (!e->Expression() || depth >= 32) return ValueType::Unknown;
+    ++depth;
+    const ValueType type = e->Expression()->GetReturnType(*this);
+    --depth;
+    return type;
+  }
   if (const Variable* v = GetVariable(value.ID)) return v->Value.Type;
   return ValueType::Unknown;
 }

@@ -45,6 +45,9 @@ struct LayerNode : Editable {
        HasEditorBottomConnection = false;
   /// The behaviour object the node carries, or none.
   std::shared_ptr<NodeBehaviour> Attachment;
+  /// The stored class name of a node whose class is not registered ("" otherwise): the checker
+  /// names it, and the writer keeps it.
+  std::string MissingClass;
 };
 
 struct TriggeredNode : LayerNode {

@@ -71,10 +71,11 @@ const NodeClassRegistration kResult =
         .SuccessParameter("Out", ValueType::Float)
         .Failure("Failed")
         .AllowMove()
+        .AllowCrouch()
         .Field("Result", &TResult::Result, FieldOptions().Accept(ValueType::Float).Range(0, 6))
         .Field("CanHold", &TResult::CanHold, FieldOptions().Accept(ValueType::Boolean))
         .Field("Time", &TResult::Time, FieldOptions().Accept(ValueType::Float))
-        .Field("Out", &TResult::Out, FieldOptions().Accept(ValueType::Float))
+        .Field("Out", &TResult::Out, FieldOptions().AcceptAny())
         .Field("Tag", &TResult::Tag, FieldOptions().Accept(ValueType::Float));
 const NodeClassRegistration kFeed = RegisterNodeClass<TFeed>("TFeed").Folder("Tests").Field("Event", &TFeed::Event);
 const NodeClassRegistration kHold = RegisterNodeClass<THold>("THold").Folder("Tests").Field(

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/engine/game_object.h"
-#include "platform/engine/navigation/nav_mesh_agent.h"
+#include "platform/engine/navigation/nav_mesh.h"
 #include "platform/engine/physics/physics_components.h"
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"
@@ -17,16 +17,11 @@
 #include "platform/kit/geometry.h"
 #include "platform/kit/gun.h"
 #include "platform/kit/layers.h"
+#include "platform/kit/navigation.h"
 #include "platform/kit/sight.h"
 #include "platform/kit/weapon.h"
 
 namespace redoubt::ai::actions {
-
-namespace {
-// How far from a point the navigation surface is looked for when a point is moved to standable
-// ground: a candidate beside a cover may lie in the wall's clearance or just off a ledge.
-constexpr float kGroundSearchDistance = 2.0f;
-}  // namespace
 
 FieldOptions PositionLike() { return FieldOptions().Accept(ValueType::Vector3).Accept(ValueType::Object); }
 FieldOptions DirectionKinds() {
@@ -60,13 +55,13 @@ Vector3 ClosestOnSegment(Vector3 a, Vector3 b, Vector3 p) {
 }
 
 Vector3 GroundAt(Vector3 point, bool& found) {
-  NavMeshHit hit;
-  found = SceneNavMesh::SamplePosition(point, kGroundSearchDistance, hit);
-  return found ? hit.position : point;
+  Vector3 ground = point;
+  found = kit::GroundPosition(point, ground);
+  return ground;
 }
 
 float PathLength(State& state, Vector3 from, Vector3 to) {
-  if (!SceneNavMesh::CalculatePath(from, to, state.Path)) return Mathf::Infinity;
+  if (!kit::CalculatePath(from, to, state.Path)) return Mathf::Infinity;
   return state.Path.length();
 }
 
@@ -116,10 +111,7 @@ bool AnyOtherActorNear(const State& state, Vector3 point, float radius) {
   return false;
 }
 
-bool IsNavigationBlocked(Vector3 from, Vector3 to) {
-  NavMeshHit hit;
-  return SceneNavMesh::Raycast(from, to, hit);
-}
+bool IsNavigationBlocked(Vector3 from, Vector3 to) { return kit::IsBlocked(from, to); }
 
 AIResult RollStep(AIActor& actor, ActionState& values) {
   if (!values.HasStarted) {

@@ -19,7 +19,7 @@ std::span<const FoundItem> ActorDetection::seen(State& state) {
   for (kit::KitActor* k : found) {
     const AIActor* a = AIActor::Of(k);
     GameObject* object = a ? a->ActorGameObject() : k->ActorObject();
-    if (a == self || !object || !kit::IsTeam(k->ActorSide(), self->Side(), team)) continue;
+    if (a == self || !object || !kit::IsTeam(k->ActorSide(), self->ActorSide(), team)) continue;
     if (InSight(state, *self, TopOf(*k), radius, ignore)) items.push_back({object, k->ActorPosition()});
   }
   return items;

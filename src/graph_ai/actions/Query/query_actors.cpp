@@ -27,7 +27,7 @@ class QueryActors final : public BaseAction {
     for (kit::KitActor* k : found) {
       const AIActor* a = AIActor::Of(k);
       GameObject* object = a ? a->ActorGameObject() : k->ActorObject();
-      if (a != self && object && kit::IsTeam(k->ActorSide(), self->Side(), team))
+      if (a != self && object && kit::IsTeam(k->ActorSide(), self->ActorSide(), team))
         items.push_back({object, k->ActorPosition()});
     }
     return FoundResult(state, layer, items);

@@ -4,10 +4,12 @@
 // parameters set by name, entered and updated one frame at a time.
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "graph_ai/ai_actor.h"
+#include "graph_ai/ai_cover.h"
 #include "graph_ai/brain.h"
 #include "graph_ai/node_class.h"
 #include "graph_ai/state.h"
@@ -15,6 +17,7 @@
 #include "platform/engine/engine_fixture.h"
 #include "platform/kit/actor_registry.h"
 #include "platform/kit/character_movement.h"
+#include "platform/kit/cover.h"
 #include "platform/kit/gun.h"
 #include "platform/kit/inventory.h"
 #include "platform/kit/weapon.h"
@@ -155,4 +158,25 @@ void ExpectDeclared(const Declaration& d);
 
 namespace redoubt::ai::testing {
 inline Value SpeedValueForTest(int speed) { return Value::Enum(ValueType::Speed, speed); }
+}  // namespace redoubt::ai::testing
+
+namespace redoubt::ai::testing {
+
+/// A cover evaluation that stands at each cover's nearest point (0.3 m from its ends, 0.4 m out)
+/// and refuses or invalidates the covers a test names, so that only the graph's own rules are
+/// under test.
+class StandInEvaluation final : public AICoverEvaluation {
+ public:
+  std::set<const kit::Cover*> refused, invalid;
+  bool Consider(const kit::Cover& cover, Vector3& position, Vector3 observer, float, float,
+                const AIActor*) const override {
+    if (refused.count(&cover)) return false;
+    position = cover.ClosestPointTo(observer, 0.3f, 0.4f);
+    return true;
+  }
+  bool IsValidCoverAgainst(const kit::Cover& cover, Vector3, Vector3) const override { return !invalid.count(&cover); }
+  bool IsValidCoverFrom(const kit::Cover& cover, Vector3, Vector3) const override { return !invalid.count(&cover); }
+  bool IsCoverPositionFree(const kit::Cover&, Vector3, float, const AIActor*) const override { return true; }
+};
+
 }  // namespace redoubt::ai::testing

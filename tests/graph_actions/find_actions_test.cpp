@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "action_fixture.h"
 #include "graph_ai/ai_cover.h"
 #include "platform/engine/navigation/nav_mesh_agent.h"
@@ -18,20 +16,8 @@ namespace redoubt::ai {
 namespace {
 
 using testing::ActionTest;
+using testing::StandInEvaluation;
 
-class StandInEvaluation final : public AICoverEvaluation {
- public:
-  std::set<const kit::Cover*> refused, invalid;
-  bool Consider(const kit::Cover& cover, Vector3& position, Vector3 observer, float, float,
-                const AIActor*) const override {
-    if (refused.count(&cover)) return false;
-    position = cover.ClosestPointTo(observer, 0.3f, 0.4f);
-    return true;
-  }
-  bool IsValidCoverAgainst(const kit::Cover& cover, Vector3, Vector3) const override { return !invalid.count(&cover); }
-  bool IsValidCoverFrom(const kit::Cover& cover, Vector3, Vector3) const override { return !invalid.count(&cover); }
-  bool IsCoverPositionFree(const kit::Cover&, Vector3, float, const AIActor*) const override { return true; }
-};
 
 TEST(FindDeclarations, CoverFinders) {
   for (const char* name : {"FindCoverAgainst", "FindCoverFrom", "FindClosestCover"})

@@ -7,12 +7,6 @@
 namespace redoubt::ai {
 
 namespace {
-template <class M>
-auto* Find(M& map, std::int32_t id) {
-  auto it = map.find(id);
-  return it == map.end() ? nullptr : &it->second;
-}
-
 bool Contains(const std::vector<std::int32_t>& ids, std::int32_t id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
@@ -67,17 +61,34 @@ bool ActionNode::ContainsTrigger(std::int32_t id) const {
          (TriggeredNode::ContainsTrigger(id) || SuccessTrigger == id || FailureTrigger == id || TimeOutTrigger == id);
 }
 
-const ActionNode* Brain::GetAction(std::int32_t id) const { return Find(Actions, id); }
-ActionNode* Brain::GetAction(std::int32_t id) { return Find(Actions, id); }
-const Variable* Brain::GetVariable(std::int32_t id) const { return Find(Variables, id); }
-Variable* Brain::GetVariable(std::int32_t id) { return Find(Variables, id); }
-const ExpressionNode* Brain::GetExpression(std::int32_t id) const { return Find(Expressions, id); }
-const CommentNode* Brain::GetComment(std::int32_t id) const { return Find(Comments, id); }
-const ExtensionNode* Brain::GetExtension(std::int32_t id) const { return Find(Extensions, id); }
-const ai::Trigger* Brain::GetTrigger(std::int32_t id) const { return Find(Triggers, id); }
-ai::Trigger* Brain::GetTrigger(std::int32_t id) { return Find(Triggers, id); }
-const NodeTrigger* Brain::GetNodeTrigger(std::int32_t id) const { return Find(NodeTriggers, id); }
-NodeTrigger* Brain::GetNodeTrigger(std::int32_t id) { return Find(NodeTriggers, id); }
+template <class T>
+const T* Brain::find(const std::map<std::int32_t, T>& map, std::int32_t id, RecordKind kind) const {
+  if (const BrainIndex::Entry* e = IndexEntry(id)) return e->kind == kind ? static_cast<const T*>(e->record) : nullptr;
+  auto it = map.find(id);
+  return it == map.end() ? nullptr : &it->second;
+}
+
+const ActionNode* Brain::GetAction(std::int32_t id) const { return find(Actions, id, RecordKind::Action); }
+ActionNode* Brain::GetAction(std::int32_t id) { return const_cast<ActionNode*>(find(Actions, id, RecordKind::Action)); }
+const Variable* Brain::GetVariable(std::int32_t id) const { return find(Variables, id, RecordKind::Variable); }
+Variable* Brain::GetVariable(std::int32_t id) {
+  return const_cast<Variable*>(find(Variables, id, RecordKind::Variable));
+}
+const ExpressionNode* Brain::GetExpression(std::int32_t id) const {
+  return find(Expressions, id, RecordKind::Expression);
+}
+const CommentNode* Brain::GetComment(std::int32_t id) const { return find(Comments, id, RecordKind::Comment); }
+const ExtensionNode* Brain::GetExtension(std::int32_t id) const { return find(Extensions, id, RecordKind::Extension); }
+const ai::Trigger* Brain::GetTrigger(std::int32_t id) const { return find(Triggers, id, RecordKind::Trigger); }
+ai::Trigger* Brain::GetTrigger(std::int32_t id) {
+  return const_cast<ai::Trigger*>(find(Triggers, id, RecordKind::Trigger));
+}
+const NodeTrigger* Brain::GetNodeTrigger(std::int32_t id) const {
+  return find(NodeTriggers, id, RecordKind::NodeTrigger);
+}
+NodeTrigger* Brain::GetNodeTrigger(std::int32_t id) {
+  return const_cast<NodeTrigger*>(find(NodeTriggers, id, RecordKind::NodeTrigger));
+}
 const Layer* Brain::GetLayer(int index) const {
   return index >= 0 && index < static_cast<int>(Layers.size()) ? &Layers[index] : nullptr;
 }
@@ -159,6 +170,56 @@ void Brain::ManageResultTriggers() {
     action.ManageSuccessTrigger(*this, id);
     action.ManageFailureTrigger(*this, id);
   }
+}
+
+// The run-time index ------------------------------------------------------------------------------
+
+void Brain::Prepare() const {
+  const std::array<size_t, 8> signature = {static_cast<size_t>(_id), Actions.size(),     Variables.size(),
+                                           Expressions.size(),       Extensions.size(),  Comments.size(),
+                                           Triggers.size(),          NodeTriggers.size()};
+  if (_index.built && _index.signature == signature) return;
+  BrainIndex& ix = _index;
+  ix.Reset();
+  ix.signature = signature;
+  ++ix.generation;
+  std::int32_t maxId = 0;
+  auto highest = [&](const auto& map) {
+    if (!map.empty()) maxId = std::max(maxId, map.rbegin()->first);
+  };
+  highest(Actions), highest(Variables), highest(Expressions), highest(Extensions), highest(Comments), highest(Triggers),
+      highest(NodeTriggers);
+  const size_t records = Actions.size() + Variables.size() + Expressions.size() + Extensions.size() + Comments.size() +
+                         Triggers.size() + NodeTriggers.size();
+  // Ids come from one counter, so they are dense in any brain an editor made. A document with a
+  // few far-flung ids keeps the table to a sane size: ids past it are looked up in the maps.
+  const size_t limit = 16 * records + 1024;
+  ix.entries.resize(std::min<size_t>(static_cast<size_t>(maxId) + 1, limit));
+  auto place = [&](const auto& map, RecordKind kind) {
+    std::int32_t slot = 0;
+    for (const auto& [id, record] : map) {
+      const std::int32_t s = slot++;
+      if (id > 0 && static_cast<size_t>(id) < ix.entries.size()) ix.entries[id] = {&record, kind, s};
+    }
+  };
+  place(Actions, RecordKind::Action);
+  place(Variables, RecordKind::Variable);
+  place(Expressions, RecordKind::Expression);
+  place(Extensions, RecordKind::Extension);
+  place(Comments, RecordKind::Comment);
+  place(Triggers, RecordKind::Trigger);
+  place(NodeTriggers, RecordKind::NodeTrigger);
+  ix.variableIds.reserve(Variables.size());
+  for (const auto& [id, v] : Variables) ix.variableIds.push_back(id);
+  ix.results.resize(Expressions.size() + 1);  // the last one is the spare
+  ix.built = true;
+}
+
+Value& Brain::ResultSlot(std::int32_t id) const {
+  static Value spare;
+  const BrainIndex::Entry* e = IndexEntry(id);
+  if (e && e->kind == RecordKind::Expression) return _index.results[static_cast<size_t>(e->slot)];
+  return _index.results.empty() ? spare : _index.results.back();
 }
 
 }  // namespace redoubt::ai

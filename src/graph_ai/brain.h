@@ -12,6 +12,7 @@
 // The stored form (brain_asset.h) keeps every map as parallel `keys` / `values` lists and each
 // node's behaviour object field by field, by name.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -159,6 +160,40 @@ struct Layer {
   bool ContainsComment(std::int32_t id) const;
 };
 
+/// What an id names, for the dense run-time index of a brain.
+enum class RecordKind : std::uint8_t { None, Action, Variable, Expression, Extension, Comment, Trigger, NodeTrigger };
+
+/// The run-time index of a brain: every id in use to its record and, for variables and
+/// expressions, a dense slot number (0, 1, ...) that per-character stores are indexed by. Built by
+/// `Brain::Prepare`; a copy of a brain starts without one.
+class BrainIndex {
+ public:
+  struct Entry {
+    const void* record = nullptr;
+    RecordKind kind = RecordKind::None;
+    std::int32_t slot = -1;  ///< dense number among the records of its kind
+  };
+  BrainIndex() = default;
+  BrainIndex(const BrainIndex&) {}
+  BrainIndex& operator=(const BrainIndex&) {
+    Reset();
+    return *this;
+  }
+  void Reset() {
+    entries.clear();
+    results.clear();
+    variableIds.clear();
+    built = false;
+  }
+
+  bool built = false;
+  std::vector<Entry> entries;             ///< by id; ids at or past the end are not indexed
+  std::vector<std::int32_t> variableIds;  ///< variable id of each variable slot
+  std::vector<Value> results;             ///< one result slot per expression, shared by all characters
+  std::uint64_t generation = 0;           ///< grows at every rebuild
+  std::array<size_t, 8> signature{};      ///< `_id` and the sizes of the maps when built
+};
+
 class Brain {
  public:
   // Behaviour settings (where each acts: state.h).
@@ -285,7 +320,30 @@ class Brain {
   /// Runs `ManageSuccessTrigger` and `ManageFailureTrigger` on every action node (after loading).
   void ManageResultTriggers();
 
+  // The run-time index ---------------------------------------------------------------------
+  /// Builds the dense index of ids when there is none or the maps changed size since. The loader
+  /// and `State` call it; look-ups work without it (by the maps), only slower.
+  void Prepare() const;
+  /// Drops the index; the editing operations call it whenever they erase a record. Code that
+  /// erases from the maps directly calls it too.
+  void Invalidate() const { _index.built = false; }
+  /// The index entry of `id`, or null when the index is not built or does not cover id.
+  const BrainIndex::Entry* IndexEntry(std::int32_t id) const {
+    return _index.built && id > 0 && static_cast<size_t>(id) < _index.entries.size() ? &_index.entries[id] : nullptr;
+  }
+  /// The built index (valid after `Prepare`).
+  const BrainIndex& Index() const { return _index; }
+  /// Number of variable slots of the index.
+  int VariableSlotCount() const { return static_cast<int>(_index.variableIds.size()); }
+  /// The result slot of expression `id` (shared by every character; see BaseExpression::Evaluate),
+  /// or a spare slot for an id the index does not know.
+  Value& ResultSlot(std::int32_t id) const;
+
  private:
+  template <class T>
+  const T* find(const std::map<std::int32_t, T>& map, std::int32_t id, RecordKind kind) const;
+
+  mutable BrainIndex _index;
   std::int32_t addNodeTrigger(const std::string& name, NodeTriggerType type, std::int32_t id, const Value& value,
                               AIEvent eventType);
   EntryNode makeEntry(Vector2 position);

@@ -86,6 +86,7 @@ void State::Setup(const Brain* brain, AIActor* actor) {
   _actor = actor;
   _animator = actor ? actor->GetAnimator() : nullptr;
   if (brain) {
+    brain->Prepare();
     if (Layers.empty()) {
       Layers.resize(brain->Layers.size());
     } else if (Layers.size() != brain->Layers.size()) {
@@ -96,6 +97,7 @@ void State::Setup(const Brain* brain, AIActor* actor) {
   }
   _brain = brain;
   if (!brain) return;
+  followBrainIndex();
   for (size_t i = 0; i < Layers.size(); ++i) {
     const std::int32_t current = Layers[i].CurrentNode;
     if (current == 0 || !brain->Layers[i].ContainsAction(current)) Layers[i] = LayerState{};
@@ -144,7 +146,10 @@ void State::resetLayersAfterResurrection() {
 
 void State::Update() {
   if (!_brain) return;
-  // A brain whose layer count changed under us (rebuilt in code) gets its layer states again.
+  // A brain edited in code since the last frame is indexed again, and one whose layer count
+  // changed gets its layer states again.
+  _brain->Prepare();
+  followBrainIndex();
   if (Layers.size() != _brain->Layers.size()) Setup(_brain, _actor);
   const float dt = Time::deltaTime();
 
@@ -342,12 +347,15 @@ bool State::evaluateTriggers(int layer, const ActionNode* parent, const std::vec
     switch (t->Type) {
       case NodeTriggerType::Event:
       case NodeTriggerType::Custom: {
-        EventDesc event;
         const bool custom = t->Type == NodeTriggerType::Custom;
         if (custom && t->ID == 0) break;
-        if (!searchForEvent(Layers[layer], custom ? AIEvent::Trigger : t->Event, custom ? t->ID : 0, event)) break;
+        const int found = searchForEvent(Layers[layer], custom ? AIEvent::Trigger : t->Event, custom ? t->ID : 0);
+        if (found < 0) break;
+        // The event is consumed: its payload goes to the trigger's parameters, then it leaves the list.
+        auto& events = Layers[layer].CurrentEvents;
         const int n = std::min<int>(4, static_cast<int>(t->Values.size()));
-        for (int j = 0; j < n; ++j) Values[t->Values[j]] = event.Payload(j);
+        for (int j = 0; j < n; ++j) SetValue(t->Values[j], events[static_cast<size_t>(found)].Payload(j));
+        events.erase(events.begin() + found);
         fire(layer, parent, t);
         return true;
       }
@@ -364,25 +372,23 @@ bool State::evaluateTriggers(int layer, const ActionNode* parent, const std::vec
   return false;
 }
 
-bool State::searchForEvent(LayerState& layer, AIEvent kind, std::int32_t id, EventDesc& out) {
+int State::searchForEvent(const LayerState& layer, AIEvent kind, std::int32_t id) const {
   const ai::Trigger* custom = id != 0 ? _brain->GetTrigger(id) : nullptr;
-  auto& events = layer.CurrentEvents;
+  const auto& events = layer.CurrentEvents;
   for (size_t i = 0; i < events.size(); ++i) {
     const EventDesc& e = events[i];
     if (e.Type != kind) continue;
     if (id != 0 && e.ID != id && !(e.ID == 0 && custom && e.Name == custom->Name)) continue;
-    out = std::move(events[i]);
-    events.erase(events.begin() + static_cast<std::ptrdiff_t>(i));
-    return true;
+    return static_cast<int>(i);
   }
-  return false;
+  return -1;
 }
 
 bool State::resultTrigger(int layer, const ActionNode* source, std::int32_t id, const AIResult& result) {
   const NodeTrigger* trigger = _brain->GetNodeTrigger(id);
   if (!trigger) return false;
   const int n = std::min<int>(result.ValueCount, static_cast<int>(trigger->Values.size()));
-  for (int i = 0; i < n; ++i) Values[trigger->Values[i]] = Dereference(result.Values[i]);
+  for (int i = 0; i < n; ++i) SetValue(trigger->Values[i], Dereference(result.ValueAt(i)));
   if (!source) return false;
   return fire(layer, _brain->GetAction(source->Parent), trigger);
 }
@@ -391,6 +397,7 @@ bool State::Trigger(int layer, std::int32_t id) { return _brain ? Trigger(layer,
 
 bool State::Trigger(int layer, const NodeTrigger* trigger) {
   if (!_brain || !GetLayerState(layer)) return false;
+  _brain->Prepare();
   const ActionNode* current = _brain->GetAction(Layers[layer].CurrentNode);
   return fire(layer, current ? _brain->GetAction(current->Parent) : nullptr, trigger);
 }
@@ -423,6 +430,7 @@ void State::Go(int layer, std::int32_t id) {
     Layers[layer].CurrentNode = id;
     return;
   }
+  _brain->Prepare();
   EvaluateGlobalSaves(layer);
   const std::int32_t old = Layers[layer].CurrentNode;
   Layers[layer].CurrentNode = id;

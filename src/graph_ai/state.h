@@ -104,7 +104,6 @@ class State {
   NavMeshPath Path;           ///< navigation path record reused by actions
 
   std::vector<LayerState> Layers;
-  std::map<std::int32_t, Value> Values;       ///< run-time contents of variables
   std::map<std::int32_t, ValueArray> Arrays;  ///< scratch stores of array-producing expressions
 
   /// The target's actor, or null (also when the target is no actor).
@@ -147,16 +146,33 @@ class State {
   LayerState* GetLayerState(int layer);
 
   // Values ------------------------------------------------------------------------------------
-  Value Evaluate(std::int32_t id);
+  // Reads hand out references, never copies. A reference to a variable's content stays valid until
+  // that content is set or removed; one to a computed value (a built-in, an expression's result)
+  // until the same value is computed again, so read what you need from it before reading the
+  // same parameter again.
+  /// The current value behind an id: a built-in, an expression's result (references followed),
+  /// a variable's run-time content, else its default, else the zero value.
+  const Value& Evaluate(std::int32_t id);
   /// The value itself when constant, else `Evaluate(value.ID)`.
-  Value Dereference(const Value& value);
-  /// The run-time content under id, or a zero value.
-  Value GetValue(std::int32_t id) const;
+  const Value& Dereference(const Value& value);
+  /// The run-time content under id, or the zero value.
+  const Value& GetValue(std::int32_t id) const;
+  /// The run-time content under id, or null.
+  const Value* FindValue(std::int32_t id) const;
+  /// Sets the run-time content under id (a variable's, or any other id's).
+  void SetValue(std::int32_t id, const Value& value);
+  /// Removes the run-time content under id: a variable reads its default again.
+  void RemoveValue(std::int32_t id);
+  /// Removes every run-time content.
+  void ClearValues();
   /// The scratch store for id, at least `reserved` long.
   ValueArray& GetArray(std::int32_t id, int reserved);
+  /// The result slot of expression `id`, for an expression to fill in and return.
+  Value& ResultSlot(std::int32_t id) const;
   Vector3 GetPosition(const Value& value);
   Vector3 GetDirection(const Value& value);
   bool GetFacing(const Value& value, Vector3 forward, Vector3& direction);
+  /// A built-in value computed now.
   Value GetBuiltin(std::int32_t id);
   static ValueType GetBuiltinValueType(std::int32_t id) { return ai::GetBuiltinValueType(id); }
   void EvaluateSave(std::int32_t id);
@@ -184,7 +200,8 @@ class State {
   bool updateSpecificLayer(int layer, std::int32_t parentId);
   bool scopeStep(int layer, std::int32_t parentId, bool anyEnabled, bool& hadAny);
   bool evaluateTriggers(int layer, const ActionNode* parent, const std::vector<std::int32_t>& triggers);
-  bool searchForEvent(LayerState& layer, AIEvent kind, std::int32_t id, EventDesc& out);
+  /// Index of the first event in CurrentEvents the trigger takes, or -1.
+  int searchForEvent(const LayerState& layer, AIEvent kind, std::int32_t id) const;
   bool resultTrigger(int layer, const ActionNode* source, std::int32_t id, const AIResult& result);
   bool fire(int layer, const ActionNode* parent, const NodeTrigger* trigger);
   AIResult updateAction(const ActionNode& node, std::int32_t id, int layer, NodeState& nodeState);
@@ -212,8 +229,20 @@ class State {
   const kit::StaticWorld* _world = nullptr;
   bool _isAlreadyMovingToANode = false;
   float _timeAlive = 0;
-  std::int32_t _keyTemp[64] = {};
   bool _isDead = true;
+  // Run-time contents of variables: one slot per variable of the brain (by the brain index's
+  // dense numbers), and a map for any other id.
+  struct ValueSlot {
+    Value value;
+    std::int32_t id = 0;  ///< the variable's id
+    bool isSet = false;
+  };
+  std::vector<ValueSlot> _values;
+  std::uint64_t _valuesGeneration = 0;  ///< the brain index the slots follow
+  std::map<std::int32_t, Value> _otherValues;
+  ValueSlot* slotOf(std::int32_t id);
+  const ValueSlot* slotOf(std::int32_t id) const;
+  void followBrainIndex();
   std::vector<Ref<GameObject>> _deathCheck, _spawnCheck, _checkRemove;
   float _deathCheckWait = 0;
   std::vector<Ref<GameObject>> _friends;       ///< objects whose AI controller the last scan found

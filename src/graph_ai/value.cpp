@@ -119,6 +119,19 @@ Value Value::Variable(ValueType type, std::int32_t id) {
   v.ID = id;
   return v;
 }
+const Value& Value::True() {
+  static const Value v(true);
+  return v;
+}
+const Value& Value::False() {
+  static const Value v(false);
+  return v;
+}
+const Value& Value::None() {
+  static const Value v;
+  return v;
+}
+
 Value Value::Builtin(std::int32_t b) {
   Value v;
   v.ID = -b;

@@ -125,6 +125,13 @@ struct Value {
   /// A direction, speed, facing, team or weapon number of that kind.
   static Value Enum(ValueType type, int number) { return Value(static_cast<float>(number), 0, 0, type); }
 
+  /// Shared constants an expression may return by reference: Boolean true and false, and the zero
+  /// value (`Unknown`).
+  static const Value& True();
+  static const Value& False();
+  static const Value& None();
+  static const Value& Of(bool b) { return b ? True() : False(); }
+
   /// A reference to variable or expression `id` of kind `type`.
   static Value Variable(ValueType type, std::int32_t id);
   /// A reference to built-in value `b`.

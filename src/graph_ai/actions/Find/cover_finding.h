@@ -27,12 +27,11 @@ struct CoverSearch {
   AIResult Run(State& state) const;
 };
 
-/// The shared declaration of the three classes: immediate, success "Found" with the cover's object
-/// and the spot, failure "Failed", folder "Find".
+/// The shared part of the three classes' declarations: immediate, success "Found" with the cover's
+/// object and the spot, failure "Failed", folder "Find".
 template <class T>
-NodeClassBuilder<T> RegisterCoverFinder(const char* name) {
-  return RegisterNodeClass<T>(name)
-      .Folder("Find")
+NodeClassBuilder<T>& CoverFinder(NodeClassBuilder<T>& builder) {
+  return builder.Folder("Find")
       .Immediate()
       .Success("Found")
       .SuccessParameter("Object", ValueType::Object)

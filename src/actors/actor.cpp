@@ -35,14 +35,6 @@ int CopyCorners(const NavMeshPath& path, std::array<Vector3, Actor::kMaxPathPoin
   return n;
 }
 
-// The point of the ray from `a` through `b` nearest to `p`.
-Vector3 NearestOnRay(Vector3 a, Vector3 b, Vector3 p) {
-  const Vector3 d = b - a;
-  const float dd = Vector3::Dot(d, d);
-  if (dd < 1e-10f) return a;
-  return a + d * std::max(0.0f, Vector3::Dot(p - a, d) / dd);
-}
-
 }  // namespace
 
 Actor* Actor::Of(const GameObject* object) { return dynamic_cast<Actor*>(BaseActor::Of(object)); }
@@ -417,32 +409,13 @@ bool Actor::checkIncomingCollisions(Vector3 ownMovement, float speed) {
   constexpr int kMaxIncoming = 16;
   IncomingActor incoming[kMaxIncoming];
   int count = 0;
-  const bool moving = ownMovement.magnitude() > kNotMoving;
   for (int i = 0; i < _nearbyActorCount && count < kMaxIncoming; ++i) {
     const BaseActor* other = _nearbyActors[static_cast<std::size_t>(i)].get();
     if (!other || other == this) continue;
-    IncomingActor in;
-    in.Position = other->Position();
     const auto* otherActor = dynamic_cast<const Actor*>(other);
-    if (otherActor && otherActor->IsAvoiding()) {
-      in.IsAvoiding = true;
-      in.Heading = Flat(otherActor->AvoidDirection()).normalized();
-    } else {
-      Vector3 heading;
-      const kit::CharacterMotor* motor = otherActor ? otherActor->Motor() : nullptr;
-      if (motor) heading = motor->MovementDirection();
-      if (heading.magnitude() < kStandingSpeed) {
-        const Rigidbody* body = other->Body();
-        if (!body && !motor) continue;
-        if (body) heading = body->velocity();
-      }
-      if (Flat(heading).magnitude() < kStandingSpeed) {
-        if (!moving) continue;
-        in.IsStanding = true;
-        heading = -ownMovement;
-      }
-      in.Heading = Flat(heading).normalized();
-    }
+    const Vector3 step = otherActor ? otherActor->AvoidDirection() : Vector3{};
+    IncomingActor in;
+    if (!DescribeIncoming(*other, otherActor && otherActor->IsAvoiding() ? &step : nullptr, ownMovement, in)) continue;
     incoming[count++] = in;
   }
   Vector3 direction;
@@ -497,7 +470,7 @@ void Actor::Step(float dt) {
     } else {
       const Vector3 a = _pathPoints[static_cast<std::size_t>(_currentPathIndex)];
       const Vector3 b = _pathPoints[static_cast<std::size_t>(_currentPathIndex + 1)];
-      offPath = Flat(NearestOnRay(a, b, position) - position);
+      offPath = Flat(detail::NearestOnRay(a, b, position) - position);
       if (offPath.magnitude() >= 0.5f) {
         updatePath();
         offPath = {};

@@ -15,6 +15,8 @@
 //   roster (which counts graph-AI soldiers the way it counts waypoint enemies).
 // - A `Brain` swapped at run time is set up at the start of the next frame.
 // - Hits ("OnHit") feed `GetHit` with the hit's position, normal and attacker; not heard.
+// - While a trace listens, every event fed from here is written as an "ai_event" record
+//   ({"character", "event", "about", "heard"}; heard alerts by their type: "GunFire", "Death"...).
 
 #include <span>
 #include <vector>

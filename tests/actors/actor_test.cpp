@@ -4,6 +4,7 @@
 
 #include "actor_fixture.h"
 
+#include "platform/kit/cover.h"
 #include "platform/kit/gun.h"
 #include "platform/kit/hit.h"
 #include "platform/kit/zones.h"
@@ -72,6 +73,22 @@ TEST_F(ActorMoves, AroundAWallAlongThePath) {
   });
   EXPECT_LT(Vector3::Distance(At(a), goal), 0.05f);
   EXPECT_TRUE(passedTheEnd) << "round the wall, not through it";
+}
+
+TEST_F(ActorMoves, AnActorHeadingForACoverIsItsUserAtTheSpotItHeadsFor) {
+  LoadYard(CoverObject("Low", {0, 0, 6}, {3, 1, 0.5f}, 180));
+  Actor* a = Soldier("A", {0, 0, 0});
+  auto* cover = GameObject::Find("Low")->GetComponent<kit::Cover>();
+  const Vector3 spot{0.5f, 0, 6.6f};  // behind it, on its users' side
+  a->InputMoveTo(spot, 1.0f);
+  World::Frame(kDt);
+  ASSERT_EQ(cover->Users().size(), 1u) << "registered while still on the way";
+  EXPECT_EQ(cover->Users()[0].position, spot);
+  Run(4.0f, [&] {
+    if (a->HasMoveTarget() || Vector3::Distance(At(a), spot) > 0.1f) a->InputMoveTo(spot, 1.0f);
+  });
+  a->gameObject()->SetActive(false);
+  EXPECT_TRUE(cover->Users().empty()) << "a disabled actor leaves its cover's users";
 }
 
 TEST_F(ActorMoves, AGrenadeRequestedTwiceIsThrownOnceHalfASecondAfterTheFirstAtTheSecondTarget) {

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/engine/game_object.h"
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"
+#include "platform/engine/trace.h"
 
 namespace redoubt::ai {
 
@@ -431,7 +433,11 @@ bool State::resultTrigger(int layer, const ActionNode* source, std::int32_t id, 
   const int n = std::min<int>(result.ValueCount, static_cast<int>(trigger->Values.size()));
   for (int i = 0; i < n; ++i) SetValue(trigger->Values[i], Dereference(result.ValueAt(i)));
   if (!source) return false;
-  return fire(layer, _brain->GetAction(source->Parent), trigger);
+  _movingResult = result.Type;
+  _movingByResult = true;
+  const bool moved = fire(layer, _brain->GetAction(source->Parent), trigger);
+  _movingByResult = false;
+  return moved;
 }
 
 bool State::Trigger(int layer, std::int32_t id) { return _brain ? Trigger(layer, _brain->GetNodeTrigger(id)) : false; }
@@ -447,7 +453,10 @@ bool State::fire(int layer, const ActionNode* parent, const NodeTrigger* trigger
     trigger->EditorDebugValue = 1;
     for (std::int32_t save : trigger->Saves) EvaluateSave(save);
     if (trigger->Target > 0) {
+      const NodeTrigger* outer = _movingTrigger;
+      _movingTrigger = trigger;
       Go(layer, trigger->Target);
+      _movingTrigger = outer;
       return true;
     }
     if (trigger->Target != ExitID && trigger->Target != FailID) return false;
@@ -472,6 +481,7 @@ void State::Go(int layer, std::int32_t id) {
   }
   EvaluateGlobalSaves(layer);
   const std::int32_t old = Layers[layer].CurrentNode;
+  if (Trace::IsListening()) traceMove(layer, old, id);
   Layers[layer].CurrentNode = id;
   Layers[layer].IsEntry = Layers[layer].IsEntry && id == 0;
   const ActionNode* target = _brain->GetAction(id);
@@ -483,6 +493,23 @@ void State::Go(int layer, std::int32_t id) {
     }
   const std::int32_t now = Layers[layer].CurrentNode;
   if (const ActionNode* node = _brain->GetAction(now)) enter(*node, now, layer);
+}
+
+void State::traceMove(int layer, std::int32_t from, std::int32_t to) {
+  // Only while a trace listens: the strings of the record are built here and nowhere else.
+  auto label = [&](std::int32_t id) -> std::string {
+    if (id == 0) return "entry";
+    const ActionNode* a = _brain->GetAction(id);
+    return (a ? a->Name : std::string("?")) + "#" + std::to_string(id);
+  };
+  GameObject* self = Object();
+  VariantRecord record{{"character", self ? self->name() : std::string()},
+                       {"layer", _brain->Layers[static_cast<size_t>(layer)].Name},
+                       {"from", label(from)},
+                       {"to", label(to)},
+                       {"trigger", _movingTrigger ? _movingTrigger->Name : std::string()}};
+  if (_movingByResult) record.emplace_back("result", AIResultTypeName(_movingResult));
+  Trace::Write("ai", std::move(record));
 }
 
 void State::enter(const ActionNode& node, std::int32_t id, int layer) {

@@ -256,6 +256,11 @@ class State {
   void makeStorage(size_t layerCount, bool keepLayers);
   void freeStorage(void* block, std::span<LayerState> layers, std::span<ValueSlot> values);
   std::map<std::int32_t, Value> _otherValues;
+  // The "ai" trace: what moved the layer, told to Go by fire() and resultTrigger().
+  const NodeTrigger* _movingTrigger = nullptr;
+  AIResultType _movingResult = AIResultType::Nothing;
+  bool _movingByResult = false;
+  void traceMove(int layer, std::int32_t from, std::int32_t to);
   const Value& evaluateExpression(const ExpressionNode& expression, std::int32_t id);
   const Value& evaluateOther(std::int32_t id);
   ValueSlot* slotOf(std::int32_t id);

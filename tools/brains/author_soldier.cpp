@@ -7,7 +7,7 @@
 // Two layers. "Arms" draws the gun as soon as the soldier is alive. "Soldier" holds four
 // situations, each a super action:
 // - Idle: walk the patrol, or stand guard without one.
-// - Engage (a target is seen): find the nearest cover against it and run there, then fire in
+// - Engage (a target is seen): find the nearest cover against it and sprint there, then fire in
 //   bursts with reloads (the gun drawn first, at once when it is); when the cover no longer protects against the target (he flanked it, or
 //   somebody took the spot) find another; in the open (no cover found) fire a short burst and look
 //   again. A friend's death while engaged makes the soldier change cover too.
@@ -154,11 +154,11 @@ Brain Soldier() {
   const Value coverSpot = a.Parameter(found, 1);
   const std::int32_t takeCover =
       a.Action(engage, "TakeCover",
-               {{"Cover", coverObject}, {"Speed", Speed(1)}, {"Facing", Builtin(BuiltinValue::Target)}}, {0, 150});
+               {{"Cover", coverObject}, {"Speed", Speed(2)}, {"Facing", Builtin(BuiltinValue::Target)}}, {0, 150});
   const std::int32_t coverFire = a.Action(engage, "BurstFire",
                                           {{"Target", Builtin(BuiltinValue::AimTarget)},
                                            {"Count", Value(2.0f)},
-                                           {"Wait", Value(0.3f)},
+                                           {"Wait", Value(0.2f)},
                                            {"Duration", Value(0.8f)}},
                                           {0, 300});
   const std::int32_t reload = a.Action(engage, "Reload", {}, {200, 300});

@@ -15,6 +15,12 @@ std::array<Value, AIResult::kMaxValues>& store() {
 }
 }  // namespace
 
+const char* AIResultTypeName(AIResultType type) {
+  static constexpr const char* kNames[] = {"Nothing", "Hold", "Success", "Failure", "TimeOut", "Finish", "Triggered"};
+  const auto i = static_cast<std::int32_t>(type);
+  return i >= 0 && i < 7 ? kNames[i] : "Nothing";
+}
+
 const Value& AIResult::ValueAt(int i) const { return i >= 0 && i < ValueCount && Values ? Values[i] : Value::None(); }
 
 void AIResult::SetValues(std::initializer_list<Value> values) {

@@ -26,6 +26,9 @@ enum class AIResultType : std::int32_t {
   Triggered = 6,
 };
 
+/// Member name ("Success").
+const char* AIResultTypeName(AIResultType type);
+
 /// The result of one action update: a small record (what the interpreter does next), returned by
 /// value. Result parameters (up to `kMaxValues`, in the order the class declares them) do not
 /// travel inside it: the factories that take values copy them into one shared store that the

@@ -61,34 +61,6 @@ bool ActionNode::ContainsTrigger(std::int32_t id) const {
          (TriggeredNode::ContainsTrigger(id) || SuccessTrigger == id || FailureTrigger == id || TimeOutTrigger == id);
 }
 
-template <class T>
-const T* Brain::find(const std::map<std::int32_t, T>& map, std::int32_t id, RecordKind kind) const {
-  if (const BrainIndex::Entry* e = IndexEntry(id)) return e->kind == kind ? static_cast<const T*>(e->record) : nullptr;
-  auto it = map.find(id);
-  return it == map.end() ? nullptr : &it->second;
-}
-
-const ActionNode* Brain::GetAction(std::int32_t id) const { return find(Actions, id, RecordKind::Action); }
-ActionNode* Brain::GetAction(std::int32_t id) { return const_cast<ActionNode*>(find(Actions, id, RecordKind::Action)); }
-const Variable* Brain::GetVariable(std::int32_t id) const { return find(Variables, id, RecordKind::Variable); }
-Variable* Brain::GetVariable(std::int32_t id) {
-  return const_cast<Variable*>(find(Variables, id, RecordKind::Variable));
-}
-const ExpressionNode* Brain::GetExpression(std::int32_t id) const {
-  return find(Expressions, id, RecordKind::Expression);
-}
-const CommentNode* Brain::GetComment(std::int32_t id) const { return find(Comments, id, RecordKind::Comment); }
-const ExtensionNode* Brain::GetExtension(std::int32_t id) const { return find(Extensions, id, RecordKind::Extension); }
-const ai::Trigger* Brain::GetTrigger(std::int32_t id) const { return find(Triggers, id, RecordKind::Trigger); }
-ai::Trigger* Brain::GetTrigger(std::int32_t id) {
-  return const_cast<ai::Trigger*>(find(Triggers, id, RecordKind::Trigger));
-}
-const NodeTrigger* Brain::GetNodeTrigger(std::int32_t id) const {
-  return find(NodeTriggers, id, RecordKind::NodeTrigger);
-}
-NodeTrigger* Brain::GetNodeTrigger(std::int32_t id) {
-  return const_cast<NodeTrigger*>(find(NodeTriggers, id, RecordKind::NodeTrigger));
-}
 const Layer* Brain::GetLayer(int index) const {
   return index >= 0 && index < static_cast<int>(Layers.size()) ? &Layers[index] : nullptr;
 }
@@ -181,15 +153,16 @@ void Brain::ManageResultTriggers() {
 
 // The run-time index ------------------------------------------------------------------------------
 
-void Brain::Prepare() const {
+void Brain::rebuildIndex() const {
   const std::array<size_t, 8> signature = {static_cast<size_t>(_id), Actions.size(),     Variables.size(),
                                            Expressions.size(),       Extensions.size(),  Comments.size(),
                                            Triggers.size(),          NodeTriggers.size()};
-  if (_index.built && _index.signature == signature) return;
   BrainIndex& ix = _index;
   ix.Reset();
   ix.signature = signature;
-  ++ix.generation;
+  // Numbered across all brains, so that a state set up with another brain sees the change.
+  static std::uint64_t generations = 0;
+  ix.generation = ++generations;
   std::int32_t maxId = 0;
   auto highest = [&](const auto& map) {
     if (!map.empty()) maxId = std::max(maxId, map.rbegin()->first);

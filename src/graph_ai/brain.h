@@ -247,18 +247,20 @@ class Brain {
   /// The asset's name (file name without extension), "" for brains built in code.
   std::string name;
 
-  // Look-ups: null for an unknown id.
-  const ActionNode* GetAction(std::int32_t id) const;
-  ActionNode* GetAction(std::int32_t id);
-  const Variable* GetVariable(std::int32_t id) const;
-  Variable* GetVariable(std::int32_t id);
-  const ExpressionNode* GetExpression(std::int32_t id) const;
-  const CommentNode* GetComment(std::int32_t id) const;
-  const ExtensionNode* GetExtension(std::int32_t id) const;
-  const ai::Trigger* GetTrigger(std::int32_t id) const;
-  ai::Trigger* GetTrigger(std::int32_t id);
-  const NodeTrigger* GetNodeTrigger(std::int32_t id) const;
-  NodeTrigger* GetNodeTrigger(std::int32_t id);
+  // Look-ups: null for an unknown id. Through the dense index when it is built, else the maps.
+  const ActionNode* GetAction(std::int32_t id) const { return find(Actions, id, RecordKind::Action); }
+  ActionNode* GetAction(std::int32_t id) { return const_cast<ActionNode*>(find(Actions, id, RecordKind::Action)); }
+  const Variable* GetVariable(std::int32_t id) const { return find(Variables, id, RecordKind::Variable); }
+  Variable* GetVariable(std::int32_t id) { return const_cast<Variable*>(find(Variables, id, RecordKind::Variable)); }
+  const ExpressionNode* GetExpression(std::int32_t id) const { return find(Expressions, id, RecordKind::Expression); }
+  const CommentNode* GetComment(std::int32_t id) const { return find(Comments, id, RecordKind::Comment); }
+  const ExtensionNode* GetExtension(std::int32_t id) const { return find(Extensions, id, RecordKind::Extension); }
+  const ai::Trigger* GetTrigger(std::int32_t id) const { return find(Triggers, id, RecordKind::Trigger); }
+  ai::Trigger* GetTrigger(std::int32_t id) { return const_cast<ai::Trigger*>(find(Triggers, id, RecordKind::Trigger)); }
+  const NodeTrigger* GetNodeTrigger(std::int32_t id) const { return find(NodeTriggers, id, RecordKind::NodeTrigger); }
+  NodeTrigger* GetNodeTrigger(std::int32_t id) {
+    return const_cast<NodeTrigger*>(find(NodeTriggers, id, RecordKind::NodeTrigger));
+  }
   const Layer* GetLayer(int index) const;
   Layer* GetLayer(int index);
   /// The super action's inner entry (any) node when `superNode` names an action, else the layer's.
@@ -326,7 +328,13 @@ class Brain {
   // The run-time index ---------------------------------------------------------------------
   /// Builds the dense index of ids when there is none or the maps changed size since. The loader
   /// and `State` call it; look-ups work without it (by the maps), only slower.
-  void Prepare() const;
+  void Prepare() const {
+    const auto& sig = _index.signature;
+    if (!_index.built || sig[0] != static_cast<size_t>(_id) || sig[1] != Actions.size() || sig[2] != Variables.size() ||
+        sig[3] != Expressions.size() || sig[4] != Extensions.size() || sig[5] != Comments.size() ||
+        sig[6] != Triggers.size() || sig[7] != NodeTriggers.size())
+      rebuildIndex();
+  }
   /// Drops the index; the editing operations call it whenever they erase a record. Code that
   /// erases from the maps directly calls it too.
   void Invalidate() const { _index.built = false; }
@@ -344,8 +352,14 @@ class Brain {
 
  private:
   template <class T>
-  const T* find(const std::map<std::int32_t, T>& map, std::int32_t id, RecordKind kind) const;
+  const T* find(const std::map<std::int32_t, T>& map, std::int32_t id, RecordKind kind) const {
+    if (const BrainIndex::Entry* e = IndexEntry(id))
+      return e->kind == kind ? static_cast<const T*>(e->record) : nullptr;
+    auto it = map.find(id);
+    return it == map.end() ? nullptr : &it->second;
+  }
 
+  void rebuildIndex() const;
   mutable BrainIndex _index;
   std::int32_t addNodeTrigger(const std::string& name, NodeTriggerType type, std::int32_t id, const Value& value,
                               AIEvent eventType);

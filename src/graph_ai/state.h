@@ -29,6 +29,7 @@
 #include "graph_ai/ai_event.h"
 #include "graph_ai/ai_result.h"
 #include "graph_ai/brain.h"
+#include "graph_ai/inline_list.h"
 #include "graph_ai/value.h"
 #include "platform/engine/math.h"
 #include "platform/engine/navigation/nav_mesh.h"
@@ -47,14 +48,23 @@ struct GeneratedAlert;
 
 namespace redoubt::ai {
 
+/// An entered node's state under its node id.
+struct NodeEntry {
+  std::int32_t id = 0;
+  NodeState state;
+};
+struct ExtensionEntry {
+  std::int32_t id = 0;
+  ExtensionState state;
+};
+
 /// One layer's run-time state. Node and extension states live from a node's entry to its exit.
 struct LayerState {
   std::int32_t CurrentNode = 0;
-  /// Entered node states in insertion order (kept as a flat list: a handful per layer, and its room
-  /// is reused so that entering and leaving nodes allocates nothing once warm).
-  std::vector<std::pair<std::int32_t, NodeState>> ActionStates;
-  std::vector<std::pair<std::int32_t, ExtensionState>> ExtensionStates;
-  std::vector<std::int32_t> ActiveActions, ActiveExtensions;
+  /// Entered node (extension) states in the order they were entered; their ids are the active
+  /// lists. Kept inside the layer for the usual one or two, so entering nodes allocates nothing.
+  InlineList<NodeEntry, 1> ActionStates;
+  InlineList<ExtensionEntry, 2> ExtensionStates;
   bool IsFreezingAboveLayers = false;
   bool HasFreezeValue = false;
   bool IsEntry = true;
@@ -103,7 +113,8 @@ class State {
   float TargetSendTimer = 0;  ///< seconds since this character last told its friends
   NavMeshPath Path;           ///< navigation path record reused by actions
 
-  std::vector<LayerState> Layers;
+  /// One per brain layer, same index (in this state's storage block).
+  std::span<LayerState> Layers;
   std::map<std::int32_t, ValueArray> Arrays;  ///< scratch stores of array-producing expressions
 
   /// The target's actor, or null (also when the target is no actor).
@@ -154,7 +165,7 @@ class State {
   /// a variable's run-time content, else its default, else the zero value.
   const Value& Evaluate(std::int32_t id);
   /// The value itself when constant, else `Evaluate(value.ID)`.
-  const Value& Dereference(const Value& value);
+  const Value& Dereference(const Value& value) { return value.ID == 0 ? value : Evaluate(value.ID); }
   /// The run-time content under id, or the zero value.
   const Value& GetValue(std::int32_t id) const;
   /// The run-time content under id, or null.
@@ -237,12 +248,24 @@ class State {
     std::int32_t id = 0;  ///< the variable's id
     bool isSet = false;
   };
-  std::vector<ValueSlot> _values;
+  // Layer states and value slots share one block, made when the brain is set up (so a character
+  // costs its State and this block).
+  void* _storage = nullptr;
+  std::span<ValueSlot> _values;
   std::uint64_t _valuesGeneration = 0;  ///< the brain index the slots follow
+  void makeStorage(size_t layerCount, bool keepLayers);
+  void freeStorage(void* block, std::span<LayerState> layers, std::span<ValueSlot> values);
   std::map<std::int32_t, Value> _otherValues;
+  // The "ai" trace: what moved the layer, told to Go by fire() and resultTrigger().
+  const NodeTrigger* _movingTrigger = nullptr;
+  AIResultType _movingResult = AIResultType::Nothing;
+  bool _movingByResult = false;
+  void traceMove(int layer, std::int32_t from, std::int32_t to);
+  const Value& evaluateExpression(const ExpressionNode& expression, std::int32_t id);
+  const Value& evaluateOther(std::int32_t id);
   ValueSlot* slotOf(std::int32_t id);
   const ValueSlot* slotOf(std::int32_t id) const;
-  void followBrainIndex();
+
   std::vector<Ref<GameObject>> _deathCheck, _spawnCheck, _checkRemove;
   float _deathCheckWait = 0;
   std::vector<Ref<GameObject>> _friends;       ///< objects whose AI controller the last scan found

@@ -70,20 +70,6 @@ const kit::Gun* GunOf(const AIActor* actor) {
 
 // Run-time contents ---------------------------------------------------------------------------------
 
-void State::followBrainIndex() {
-  // The slots follow the brain index's numbering; when the index was rebuilt (a brain built in
-  // code gained or lost variables), contents move to their variables' new slots.
-  const BrainIndex& ix = _brain->Index();
-  if (_valuesGeneration == ix.generation && _values.size() == ix.variableIds.size()) return;
-  std::vector<ValueSlot> kept;
-  for (ValueSlot& s : _values)
-    if (s.isSet) kept.push_back(std::move(s));
-  _values.assign(ix.variableIds.size(), ValueSlot{});
-  for (size_t i = 0; i < _values.size(); ++i) _values[i].id = ix.variableIds[i];
-  _valuesGeneration = ix.generation;
-  for (ValueSlot& s : kept) SetValue(s.id, s.value);
-}
-
 State::ValueSlot* State::slotOf(std::int32_t id) {
   return const_cast<ValueSlot*>(static_cast<const State*>(this)->slotOf(id));
 }
@@ -124,7 +110,10 @@ void State::RemoveValue(std::int32_t id) {
 }
 
 void State::ClearValues() {
-  for (ValueSlot& s : _values) s = ValueSlot{};
+  for (ValueSlot& s : _values) {
+    s.value = Value();
+    s.isSet = false;
+  }
   _otherValues.clear();
 }
 
@@ -136,45 +125,43 @@ Value& State::ResultSlot(std::int32_t id) const {
 // Evaluation -------------------------------------------------------------------------------------------
 
 const Value& State::Evaluate(std::int32_t id) {
+  // The usual cases first, through the brain's dense index: a variable's slot, an expression.
+  if (const BrainIndex::Entry* e = _brain ? _brain->IndexEntry(id) : nullptr) {
+    if (e->kind == RecordKind::Variable && _valuesGeneration == _brain->Index().generation) {
+      const ValueSlot& s = _values[static_cast<size_t>(e->slot)];
+      return s.isSet ? s.value : static_cast<const Variable*>(e->record)->Value;
+    }
+    if (e->kind == RecordKind::Expression)
+      return evaluateExpression(*static_cast<const ExpressionNode*>(e->record), id);
+  }
+  return evaluateOther(id);
+}
+
+const Value& State::evaluateExpression(const ExpressionNode& expression, std::int32_t id) {
+  // Expressions refer to expressions; a cycle in a graph built in code (the checker refuses them
+  // in assets) stops at this depth with the zero value.
+  if (!expression.Expression() || _evaluationDepth >= kMaxEvaluationDepth) return Value::None();
+  ++_evaluationDepth;
+  const Value& result = expression.Expression()->Evaluate(id, *this);
+  const Value& followed = result.ID == 0 ? result : Evaluate(result.ID);
+  --_evaluationDepth;
+  return followed;
+}
+
+const Value& State::evaluateOther(std::int32_t id) {
   if (id < 0) {
     // Built-ins are computed at each read into one slot per number, shared by every character.
     static std::array<Value, kBuiltinValueCount + 1> builtins;
-    if (-id > kBuiltinValueCount) return Value::None();
+    if (id < -kBuiltinValueCount) return Value::None();
     Value& slot = builtins[static_cast<size_t>(-id)];
     slot = GetBuiltin(-id);
     return slot;
   }
-  if (_brain) {
-    const BrainIndex::Entry* e = _brain->IndexEntry(id);
-    const ExpressionNode* expression =
-        e ? (e->kind == RecordKind::Expression ? static_cast<const ExpressionNode*>(e->record) : nullptr)
-          : _brain->GetExpression(id);
-    if (expression) {
-      if (!expression->Expression() || _evaluationDepth >= kMaxEvaluationDepth) return Value::None();
-      ++_evaluationDepth;
-      const Value& result = expression->Expression()->Evaluate(id, *this);
-      const Value& followed = result.ID == 0 ? result : Dereference(result);
-      --_evaluationDepth;
-      return followed;
-    }
-    if (e && e->kind == RecordKind::Variable && _valuesGeneration == _brain->Index().generation &&
-        static_cast<size_t>(e->slot) < _values.size()) {
-      const ValueSlot& s = _values[static_cast<size_t>(e->slot)];
-      return s.isSet ? s.value : static_cast<const Variable*>(e->record)->Value;
-    }
-  }
+  if (_brain)
+    if (const ExpressionNode* e = _brain->GetExpression(id)) return evaluateExpression(*e, id);
   if (const Value* v = FindValue(id)) return *v;
   if (const Variable* v = _brain ? _brain->GetVariable(id) : nullptr) return v->Value;
   return Value::None();
-}
-
-const Value& State::Dereference(const Value& value) {
-  if (value.ID == 0) return value;
-  if (_evaluationDepth >= kMaxEvaluationDepth) return Value::None();
-  ++_evaluationDepth;
-  const Value& v = Evaluate(value.ID);
-  --_evaluationDepth;
-  return v;
 }
 
 ValueArray& State::GetArray(std::int32_t id, int reserved) {

@@ -106,6 +106,38 @@ TEST_F(ActorMoves, AGrenadeRequestedTwiceIsThrownOnceHalfASecondAfterTheFirstAtT
   EXPECT_EQ(a->_throwTarget, Vector3(5, 0, 10));
 }
 
+TEST_F(ActorMoves, CommandsReachTheMotorAndQueriesReadIt) {
+  LoadYard(CoverObject("Tall", {0, 0, 1.0f}, {3, 2.2f, 0.5f}, 180));
+  Actor* a = Soldier("A", {0, 0, 1.6f});
+  GameObject* rifle = GameObject::Create("Rifle");
+  kit::WeaponDescription weapon;
+  weapon.Gun = Ref<kit::Gun>(rifle->AddComponent<kit::Gun>());
+  EXPECT_TRUE(a->IsUnequipped());
+  EXPECT_FALSE(a->IsArmed());
+  a->InputEquip(weapon);
+  Run(0.6f);
+  EXPECT_TRUE(a->IsEquipped());
+  EXPECT_TRUE(a->IsArmed());
+
+  a->InputCustomAction("Wave");
+  EXPECT_TRUE(a->IsPerformingCustomAction()) << "by message to the motor's object";
+  a->GetMotor()->OnFinishCustomAction();
+
+  a->InputTakeCover();
+  Run(0.3f);
+  EXPECT_NE(a->Cover(), nullptr) << "an immediate, forced cover search";
+  EXPECT_FALSE(a->IsInLowCover());
+  a->InputLeaveCover();
+  Run(0.1f);
+  EXPECT_EQ(a->Cover(), nullptr);
+
+  a->InputAim({5, 1, 10});
+  EXPECT_EQ(a->BodyLookTarget(), Vector3(5, 1, 10));
+  a->InputCrouch();
+  World::Frame(kDt);
+  EXPECT_TRUE(a->IsCrouching());
+}
+
 TEST_F(ActorMoves, WithoutHealthAnActorIsFullAndHitsMakeOtherSidesTheThreat) {
   LoadYard();
   Actor* a = Soldier("A", {0, 0, 0}, 1);

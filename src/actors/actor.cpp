@@ -384,6 +384,37 @@ void Actor::avoid(Vector3 direction, float speed) {
   move(direction * speed, true);
 }
 
+// The corners of a path lie on the mesh and stay where they are while the actor walks toward them:
+// the two tests below are asked again only when the point (or the segment to it) changes.
+bool Actor::isOnMesh(Vector3 point) {
+  if (!_onMeshKnown || !(point == _onMeshPoint)) {
+    _onMeshKnown = true;
+    _onMeshPoint = point;
+    _onMesh = kit::IsOnMesh(point);
+  }
+  return _onMesh;
+}
+
+Vector3 Actor::clearOfEdges(Vector3 start, Vector3 point) {
+  if (_clearanceKnown && start == _clearanceStart && point == _clearancePoint) return _clearanceResult;
+  _clearanceKnown = true;
+  _clearanceStart = start;
+  _clearancePoint = point;
+  // A mesh edge within a metre on one side only: the point moves a metre away from it.
+  const Vector3 side = Vector3::Cross(Flat(point - start).normalized(), Vector3::up());
+  const bool leftHit = kit::IsBlocked(point, point - side);
+  const bool rightHit = kit::IsBlocked(point, point + side);
+  Vector3 moved = point;
+  if (leftHit && !rightHit)
+    moved = point + side;
+  else if (rightHit && !leftHit)
+    moved = point - side;
+  _clearanceResult = point;
+  Vector3 ground;
+  if (!(moved == point) && kit::GroundPosition(moved, ground)) _clearanceResult = ground;
+  return _clearanceResult;
+}
+
 bool Actor::canMoveInDirection(Vector3 direction) const {
   const Vector3 p = Position();
   return !kit::IsBlocked(p, p + direction);
@@ -492,26 +523,14 @@ void Actor::Step(float dt) {
       };
       Vector3 point = nextPoint();
       updateMovePathLength();
-      if (!kit::IsOnMesh(point)) {
+      if (!isOnMesh(point)) {
         updatePath();
         point = nextPoint();
       }
       // Keep the point clear of the mesh's edges.
       if (MeasuredDistance(point, _moveTarget) > 0.5f) {
         const int from = _currentPathIndex;
-        const Vector3 start = from < _pathLength ? _pathPoints[static_cast<std::size_t>(from)] : position;
-        const Vector3 side = Vector3::Cross(Flat(point - start).normalized(), Vector3::up());
-        const bool leftHit = kit::IsBlocked(point, point - side);
-        const bool rightHit = kit::IsBlocked(point, point + side);
-        Vector3 moved = point;
-        if (leftHit && !rightHit)
-          moved = point + side;
-        else if (rightHit && !leftHit)
-          moved = point - side;
-        if (!(moved == point)) {
-          Vector3 ground;
-          if (kit::GroundPosition(moved, ground)) point = ground;
-        }
+        point = clearOfEdges(from < _pathLength ? _pathPoints[static_cast<std::size_t>(from)] : position, point);
       }
       Vector3 direction = Flat(point - position);
       float u = direction.magnitude();

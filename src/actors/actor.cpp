@@ -357,7 +357,7 @@ void Actor::move(Vector3 velocity, bool noPath) {
   if (velocity.magnitude() < _moveVelocity.magnitude())
     _moveVelocity = velocity;
   else
-    _moveVelocity = kit::Smooth(_moveVelocity, velocity, 3.0f, Time::deltaTime());
+    _moveVelocity = kit::Smooth(_moveVelocity, velocity, 3.0f, _dt);
   const float m = _moveVelocity.magnitude();
   if (m < 0.49f) return;
   Vector3 d = _moveVelocity / m;
@@ -458,6 +458,7 @@ bool Actor::checkIncomingCollisions(Vector3 ownMovement, float speed) {
 }
 
 void Actor::Step(float dt) {
+  _dt = dt;
   // 1. Height, and the level's search points a little further.
   refreshHeight();
   kit::SearchCache::Global().Update();

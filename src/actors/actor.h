@@ -192,6 +192,7 @@ class Actor : public BaseActor {
   float _nearbyActorDelay = 0.0f;
   std::vector<Ref<kit::Zone>> _darkZones, _lightZones, _grassZones;
   ListenerId sceneLoadedListener_ = 0;
+  float _dt = 0.0f;  // the frame being stepped, for the commands it runs
   // The last answers of the on-mesh and edge-clearance tests, and what they were asked of.
   bool _onMeshKnown = false, _onMesh = false;
   Vector3 _onMeshPoint;

@@ -45,7 +45,8 @@ class AIController : public Component, public kit::AlertListener {
   /// Raised when the character dies / comes back (after the states are fed).
   Event<AIController&> Died;
   Event<AIController&> Resurrected;
-  /// Raised for every controller's death (the level roster listens).
+  /// Raised for every controller's death (the level roster listens). Listeners remove themselves
+  /// when they go; a world reset removes them all.
   static Event<AIController&>& AnyDied();
 
   /// The controller on `object`, or null.

@@ -39,6 +39,9 @@ void AIMovement::Awake() {
 }
 
 void AIMovement::OnEnable() {
+  // The actor may have come after this component.
+  if (!_actor) _actor = Ref<Actor>(gameObject()->GetComponent<Actor>());
+  if (!_motor) _motor = Ref<kit::CharacterMotor>(gameObject()->GetComponent<kit::CharacterMotor>());
   if (const Actor* a = _actor.get()) movements()[a] = this;
 }
 

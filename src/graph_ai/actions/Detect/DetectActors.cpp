@@ -11,17 +11,9 @@ class DetectActors final : public ActorDetection {
   AIResult Update(State& state, int layer, ActionState&) override { return FoundResult(state, layer, seen(state)); }
 };
 
-const NodeClassRegistration kDetectActors = DetectionFields(RegisterNodeClass<DetectActors>("DetectActors")
+const NodeClassRegistration kDetectActors = DetectionFields(FoundResults(RegisterNodeClass<DetectActors>("DetectActors")
         .Description("The actors of a team the character sees.")
-                                .Folder("Detect")
-                                .Success("Found")
-                                .SuccessParameter("All", ValueType::Object, true)
-                                .SuccessParameter("Closest", ValueType::Object)
-                                .SuccessParameter("Average Position", ValueType::Vector3)
-                                .Failure("None")
-                                .AllowMove()
-                                .AllowAimAndFire()
-                                .AllowCrouch());
+                                .Folder("Detect"), "All"));
 
 }  // namespace
 }  // namespace redoubt::ai::actions

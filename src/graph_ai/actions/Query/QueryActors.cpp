@@ -34,18 +34,9 @@ class QueryActors final : public BaseAction {
   }
 };
 
-// Permissions as for the detections: a query may run while the character moves, aims and fires.
-const NodeClassRegistration kQueryActors = RegisterNodeClass<QueryActors>("QueryActors")
+const NodeClassRegistration kQueryActors = FoundResults(RegisterNodeClass<QueryActors>("QueryActors")
         .Description("The actors of a team (relative to the character) within `Distance`, seen or not.")
-                                               .Folder("Query")
-                                               .Success("Found")
-                                               .SuccessParameter("Array", ValueType::Object, true)
-                                               .SuccessParameter("Closest", ValueType::Object)
-                                               .SuccessParameter("Average Position", ValueType::Vector3)
-                                               .Failure("None")
-                                               .AllowMove()
-                                               .AllowAimAndFire()
-                                               .AllowCrouch()
+                                               .Folder("Query"), "Array")
                                                .Field("Team", &QueryActors::Team, Kind(ValueType::Team))
                                                .Field("Distance", &QueryActors::Distance, Kind(ValueType::Float))
                                                .Field("IncludeDead", &QueryActors::IncludeDead,

@@ -23,19 +23,7 @@ class ArmMelee final : public BaseAction {
     const auto isKind = [&](const kit::WeaponDescription& w) {
       return w.HasMelee() && ((w.LeftMelee && w.LeftMelee->Kind == kind) || (w.RightMelee && w.RightMelee->Kind == kind));
     };
-    const kit::WeaponDescription* current = actor->Weapon();
-    const kit::CharacterInventory* inventory = actor->Inventory();
-    if (current && isKind(*current)) return EquipStep(*actor, nullptr);
-    if (inventory)
-      for (const kit::WeaponDescription& w : inventory->Weapons)
-        if (isKind(w)) return EquipStep(*actor, &w);
-    if (!BoolOf(state, GivenTypeOnly)) {
-      if (inventory)
-        for (const kit::WeaponDescription& w : inventory->Weapons)
-          if (w.HasMelee()) return EquipStep(*actor, &w);
-      if (current && current->HasMelee()) return EquipStep(*actor, nullptr);
-    }
-    return AIResult::Failure();
+    return ArmChosen(*actor, BoolOf(state, GivenTypeOnly), isKind, [](const kit::WeaponDescription& w) { return w.HasMelee(); });
   }
 };
 

@@ -188,7 +188,8 @@ AIResult ArmChosen(AIActor& actor, bool givenKindOnly, IsKind&& isKind, IsAny&& 
   const kit::WeaponDescription* current = actor.Weapon();
   const kit::CharacterInventory* inventory = actor.Inventory();
   const std::span<const kit::WeaponDescription> carried =
-      inventory ? std::span<const kit::WeaponDescription>(inventory->Weapons) : std::span<const kit::WeaponDescription>();
+      inventory ? std::span<const kit::WeaponDescription>(inventory->Weapons)
+                : std::span<const kit::WeaponDescription>();
   if (current && isKind(*current)) return EquipStep(actor, nullptr);
   for (const kit::WeaponDescription& w : carried)
     if (isKind(w)) return EquipStep(actor, &w);

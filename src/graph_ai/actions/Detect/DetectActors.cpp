@@ -11,9 +11,11 @@ class DetectActors final : public ActorDetection {
   AIResult Update(State& state, int layer, ActionState&) override { return FoundResult(state, layer, seen(state)); }
 };
 
-const NodeClassRegistration kDetectActors = DetectionFields(FoundResults(RegisterNodeClass<DetectActors>("DetectActors")
-        .Description("The actors of a team the character sees.")
-                                .Folder("Detect"), "All"));
+const NodeClassRegistration kDetectActors =
+    DetectionFields(FoundResults(RegisterNodeClass<DetectActors>("DetectActors")
+                                     .Description("The actors of a team the character sees.")
+                                     .Folder("Detect"),
+                                 "All"));
 
 }  // namespace
 }  // namespace redoubt::ai::actions

@@ -37,8 +37,10 @@ class DetectGrenades final : public BaseAction {
 
 const NodeClassRegistration kDetectGrenades =
     FoundResults(RegisterNodeClass<DetectGrenades>("DetectGrenades")
-        .Description("The live grenades the character sees whose fuse has at most `TimeThreshold` seconds left, and with `OnlyThreatening` only those whose blast would reach it.")
-        .Folder("Detect"), "All")
+                     .Description("The live grenades the character sees whose fuse has at most `TimeThreshold` seconds "
+                                  "left, and with `OnlyThreatening` only those whose blast would reach it.")
+                     .Folder("Detect"),
+                 "All")
         .Field("OnlyThreatening", &DetectGrenades::OnlyThreatening, Kind(ValueType::Boolean))
         .Field("TimeThreshold", &DetectGrenades::TimeThreshold, Kind(ValueType::Float))
         .Field("IsAlerted", &DetectGrenades::IsAlerted, Kind(ValueType::Boolean))

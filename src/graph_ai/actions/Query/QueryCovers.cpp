@@ -24,10 +24,13 @@ class QueryCovers final : public BaseAction {
   }
 };
 
-const NodeClassRegistration kQueryCovers = FoundResults(RegisterNodeClass<QueryCovers>("QueryCovers")
-        .Description("The covers with a collider on the cover layer within `Distance` of the character, each once.")
-                                               .Folder("Query"), "Array")
-                                               .Field("Distance", &QueryCovers::Distance, Kind(ValueType::Float));
+const NodeClassRegistration kQueryCovers =
+    FoundResults(
+        RegisterNodeClass<QueryCovers>("QueryCovers")
+            .Description("The covers with a collider on the cover layer within `Distance` of the character, each once.")
+            .Folder("Query"),
+        "Array")
+        .Field("Distance", &QueryCovers::Distance, Kind(ValueType::Float));
 
 }  // namespace
 }  // namespace redoubt::ai::actions

@@ -20,12 +20,15 @@ class ArmGun final : public BaseAction {
     if (!actor) return AIResult::Failure();
     const auto kind = static_cast<kit::WeaponType>(IntOf(state, Weapon));
     const auto isKind = [&](const kit::WeaponDescription& w) { return w.Gun && w.Gun->Type == kind; };
-    return ArmChosen(*actor, BoolOf(state, GivenTypeOnly), isKind, [](const kit::WeaponDescription& w) { return w.Gun.get() != nullptr; });
+    return ArmChosen(*actor, BoolOf(state, GivenTypeOnly), isKind,
+                     [](const kit::WeaponDescription& w) { return w.Gun.get() != nullptr; });
   }
 };
 
 const NodeClassRegistration kArmGun = RegisterNodeClass<ArmGun>("ArmGun")
-        .Description("Equips a gun of a kind: the current weapon when its gun is of that kind, else the first weapon of the inventory with such a gun.")
+                                          .Description(
+                                              "Equips a gun of a kind: the current weapon when its gun is of that "
+                                              "kind, else the first weapon of the inventory with such a gun.")
                                           .Folder("Weapon")
                                           .Success("Success")
                                           .Failure("Failure")

@@ -21,22 +21,27 @@ class ArmMelee final : public BaseAction {
     if (!actor) return AIResult::Failure();
     const auto kind = static_cast<kit::WeaponType>(IntOf(state, Weapon));
     const auto isKind = [&](const kit::WeaponDescription& w) {
-      return w.HasMelee() && ((w.LeftMelee && w.LeftMelee->Kind == kind) || (w.RightMelee && w.RightMelee->Kind == kind));
+      return w.HasMelee() &&
+             ((w.LeftMelee && w.LeftMelee->Kind == kind) || (w.RightMelee && w.RightMelee->Kind == kind));
     };
-    return ArmChosen(*actor, BoolOf(state, GivenTypeOnly), isKind, [](const kit::WeaponDescription& w) { return w.HasMelee(); });
+    return ArmChosen(*actor, BoolOf(state, GivenTypeOnly), isKind,
+                     [](const kit::WeaponDescription& w) { return w.HasMelee(); });
   }
 };
 
-const NodeClassRegistration kArmMelee = RegisterNodeClass<ArmMelee>("ArmMelee")
-        .Description("Equips a melee weapon of a kind (its left or right melee part of that kind): the current weapon when it fits, else the first fitting weapon of the inventory.")
-                                            .Folder("Weapon")
-                                            .Success("Success")
-                                            .Failure("Failure")
-                                            .AllowMove()
-                                            .AllowCrouch()
-                                            .AllowAim()
-                                            .Field("Weapon", &ArmMelee::Weapon, Kind(ValueType::Weapon))
-                                            .Field("GivenTypeOnly", &ArmMelee::GivenTypeOnly, Kind(ValueType::Boolean));
+const NodeClassRegistration kArmMelee =
+    RegisterNodeClass<ArmMelee>("ArmMelee")
+        .Description(
+            "Equips a melee weapon of a kind (its left or right melee part of that kind): the current weapon when it "
+            "fits, else the first fitting weapon of the inventory.")
+        .Folder("Weapon")
+        .Success("Success")
+        .Failure("Failure")
+        .AllowMove()
+        .AllowCrouch()
+        .AllowAim()
+        .Field("Weapon", &ArmMelee::Weapon, Kind(ValueType::Weapon))
+        .Field("GivenTypeOnly", &ArmMelee::GivenTypeOnly, Kind(ValueType::Boolean));
 
 }  // namespace
 }  // namespace redoubt::ai::actions

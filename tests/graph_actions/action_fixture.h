@@ -33,8 +33,8 @@ class ActorDouble final : public kit::KitActor, public AIActor {
 
   // What the actions asked for (counts and the last arguments).
   struct Calls {
-    int moveTo = 0, movement = 0, look = 0, aim = 0, fire = 0, reload = 0, equip = 0, equipWeapon = 0,
-        unequip = 0, roll = 0, takeCover = 0, leaveCover = 0, crouch = 0, melee = 0, block = 0, grenade = 0;
+    int moveTo = 0, movement = 0, look = 0, aim = 0, fire = 0, reload = 0, equip = 0, equipWeapon = 0, unequip = 0,
+        roll = 0, takeCover = 0, leaveCover = 0, crouch = 0, melee = 0, block = 0, grenade = 0;
     Vector3 moveTarget, look_, aimAt, fireAt, grenadeAt;
     float moveSpeed = 0, rollAngle = 0;
     kit::CharacterMovement lastMovement;
@@ -151,8 +151,8 @@ namespace redoubt::ai::testing {
 struct Declaration {
   const char* name;
   const char* folder;
-  const char* success;  ///< "" for none
-  const char* failure;  ///< "" for none
+  const char* success;      ///< "" for none
+  const char* failure;      ///< "" for none
   const char* permissions;  ///< letters of the extensions it permits: "M", "A", "F", "C" (crouch)
   bool immediate = false;
   std::vector<const char*> successParameters = {};

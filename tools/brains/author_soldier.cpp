@@ -8,8 +8,8 @@
 // situations, each a super action:
 // - Idle: walk the patrol, or stand guard without one.
 // - Engage (a target is seen): find the nearest cover against it and sprint there, then fire in
-//   bursts with reloads (the gun drawn first, at once when it is); when the cover no longer protects against the target (he flanked it, or
-//   somebody took the spot) find another; in the open (no cover found) fire a short burst and look
+//   bursts with reloads (the gun drawn first, at once when it is); when the cover no longer protects against the target
+//   (he flanked it, or somebody took the spot) find another; in the open (no cover found) fire a short burst and look
 //   again. A friend's death while engaged makes the soldier change cover too.
 // - Hunt (the target has been out of sight for a while): when he hides behind a cover, throw a
 //   grenade at him first; then search from where he was last seen.
@@ -140,15 +140,14 @@ Brain Soldier() {
   a.OnFailure(patrol, guard);
 
   // Engage -------------------------------------------------------------------------------------
-  const std::int32_t findCover =
-      a.Action(engage, "FindCoverAgainst",
-               {{"EnemyPosition", Builtin(BuiltinValue::TargetPosition)},
-                {"MaxDistance", Value(20.0f)},
-                {"MinEnemyDistance", Value(4.0f)},
-                {"MaxEnemyDistance", Value(35.0f)},
-                {"AvoidDistance", Value(3.0f)},
-                {"TakenThreshold", Value(1.5f)}},
-               {0, 0});
+  const std::int32_t findCover = a.Action(engage, "FindCoverAgainst",
+                                          {{"EnemyPosition", Builtin(BuiltinValue::TargetPosition)},
+                                           {"MaxDistance", Value(20.0f)},
+                                           {"MinEnemyDistance", Value(4.0f)},
+                                           {"MaxEnemyDistance", Value(35.0f)},
+                                           {"AvoidDistance", Value(3.0f)},
+                                           {"TakenThreshold", Value(1.5f)}},
+                                          {0, 0});
   const std::int32_t found = a.SuccessOf(findCover);
   const Value coverObject = a.Parameter(found, 0);
   const Value coverSpot = a.Parameter(found, 1);
@@ -197,13 +196,12 @@ Brain Soldier() {
   // Hunt ---------------------------------------------------------------------------------------
   const std::int32_t grenade =
       a.Action(hunt, "ThrowGrenade", {{"Target", Builtin(BuiltinValue::TargetPosition)}}, {0, 0});
-  const std::int32_t search = a.Action(hunt, "Search",
-                                       {{"InitialPosition", Builtin(BuiltinValue::TargetPosition)},
-                                        {"WalkDistance", Value(8.0f)}},
-                                       {0, 150});
-  const std::int32_t hidden = a.Expression(
-      hunt, "AnyInvisibleCoverAt", {{"Position", Builtin(BuiltinValue::TargetPosition)}, {"Radius", Value(2.0f)}},
-      {-200, 0});
+  const std::int32_t search =
+      a.Action(hunt, "Search",
+               {{"InitialPosition", Builtin(BuiltinValue::TargetPosition)}, {"WalkDistance", Value(8.0f)}}, {0, 150});
+  const std::int32_t hidden =
+      a.Expression(hunt, "AnyInvisibleCoverAt",
+                   {{"Position", Builtin(BuiltinValue::TargetPosition)}, {"Radius", Value(2.0f)}}, {-200, 0});
   a.OnEntryCondition(hunt, "Behind cover", hidden, true, grenade);
   a.Start(hunt, search);
   a.OnSuccess(grenade, search);
@@ -211,8 +209,8 @@ Brain Soldier() {
 
   // Alarm ----------------------------------------------------------------------------------------
   const std::int32_t alarmed = a.OnEvent(idle, "Alarm", AIEvent::Search, alarm);
-  const std::int32_t alarmSearch = a.Action(
-      alarm, "Search", {{"InitialPosition", a.Parameter(alarmed, 0)}, {"WalkDistance", Value(6.0f)}}, {0, 0});
+  const std::int32_t alarmSearch =
+      a.Action(alarm, "Search", {{"InitialPosition", a.Parameter(alarmed, 0)}, {"WalkDistance", Value(6.0f)}}, {0, 0});
   a.Start(alarm, alarmSearch);
   a.OnSuccess(alarmSearch, ExitID);
 

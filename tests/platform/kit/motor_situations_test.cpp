@@ -7,6 +7,7 @@
 #include "platform/engine/animation/animator.h"
 #include "platform/kit/body_part_health.h"
 #include "platform/kit/character_health.h"
+#include "platform/kit/hit_zone_height.h"
 #include "platform/kit/melee.h"
 #include "platform/kit/zones.h"
 
@@ -198,6 +199,25 @@ TEST_F(MotorSituations, ACustomActionEndsWhenItsAnimatorStateIsLeft) {
   EXPECT_TRUE(m->IsPerformingCustomAction()) << "while the state plays";
   Frames(40);
   EXPECT_FALSE(m->IsPerformingCustomAction()) << "the state was left: the behaviour ended the action";
+}
+
+}  // namespace
+}  // namespace redoubt::kit
+
+namespace redoubt::kit {
+namespace {
+
+TEST_F(MotorSituations, AHeadZoneGoesDownWithACrouchingBody) {
+  CharacterMotor* m = Character({0, 0, 0});
+  GameObject* head = GameObject::Create("Head");
+  head->transform()->SetParent(m->transform(), false);
+  head->transform()->SetLocalPosition({0, 1.94f, 0});
+  auto* follow = m->gameObject()->AddComponent<HitZoneHeight>();
+  follow->Zone = Ref<Transform>(head->transform());
+  Run(m, 0.1f, [&] { m->InputCrouch(); });
+  EXPECT_NEAR(head->transform()->localPosition().y, m->CrouchHeight + follow->Offset, 1e-4f);
+  Run(m, 0.1f);
+  EXPECT_NEAR(head->transform()->localPosition().y, m->Height + follow->Offset, 1e-4f) << "and up when it stands";
 }
 
 }  // namespace

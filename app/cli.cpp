@@ -26,6 +26,8 @@ void AddLookOptions(CLI::App* command, ViewSettings& view) {
       ->type_name("PX")
       ->check(CLI::Range(1.0f, 400.0f))
       ->capture_default_str();
+  command->add_flag("--debug-overlay", view.debugOverlay,
+                    "Also draw what developers need: characters' state words, the ad placements shown");
 }
 
 void AddViewOptions(CLI::App* command, ViewSettings& view) {

@@ -7,8 +7,40 @@
 #include <system_error>
 
 #include "platform/render/frame_renderer.h"
+#include "session/game_manager.h"
+#include "session/game_progress.h"
+#include "session/level_manager.h"
 
 namespace redoubt::app {
+namespace {
+
+// A level scene starts the level the stored progress names (GameManager::Start, on the first
+// frame); on fresh data that is the campaign's first level, which lives in one scene only. For any
+// other level scene the fresh progress is pointed at the scene's own first level, so that the
+// picture shows a level being played, not its empty layout. Stored data of the player's own
+// (`--data`) is never changed: a note says when it names a level of another scene.
+void StartALevelOfThisScene(bool freshData, const std::string& scene, std::ostream& out) {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm || gm->IsTesting || gm->StoredLevel()) return;
+  for (size_t l = 0; l < gm->locations.size(); ++l)
+    for (size_t r = 0; r < gm->locations[l].regions.size(); ++r) {
+      const auto& levels = gm->locations[l].regions[r].levels;
+      for (size_t v = 0; v < levels.size(); ++v) {
+        if (!levels[v].levelObject.get()) continue;
+        if (!freshData) {
+          out << "note: the stored progress names a level of another scene than " << scene
+              << "; the picture shows no level being played\n";
+          return;
+        }
+        GameProgress::SetCurrentLocationIndex(static_cast<int>(l));
+        GameProgress::SetCurrentRegionIndex(static_cast<int>(r));
+        GameProgress::SetCurrentLevelIndex(static_cast<int>(v));
+        return;
+      }
+    }
+}
+
+}  // namespace
 
 int Render(RenderOptions options, std::ostream& out, std::ostream& err) {
   // Made before the runner and removed after it, so that the final save has somewhere to go.
@@ -38,11 +70,13 @@ int Render(RenderOptions options, std::ostream& out, std::ostream& err) {
   options.runner.view = {};
   Runner runner(out, err);
   if (!runner.Open(options.runner) || !runner.LoadFirstScene(options.scene)) return 1;
+  StartALevelOfThisScene(!temporary.empty(), options.scene, out);
   while (!runner.QuitRequested() && runner.realTime() + 1e-6 < options.at) runner.Frame();
 
   render::RenderSettings look;
   look.follow = view.follow;
   look.pixelsPerMetre = view.pixelsPerMetre;
+  look.debugOverlay = view.debugOverlay;
   render::FrameRenderer renderer(look);
   renderer.Draw();
   std::string error;

@@ -3,6 +3,8 @@
 // `at` real seconds (frames of 1/fps) and writes one picture of it: the world view with the UI over
 // it, as `--record` draws them. Preferences come from `--data` when given, else from a fresh
 // temporary folder removed at the end, so that a picture never depends on the player's own data.
+// A level scene shows its level being played: the stored one, or on fresh data the scene's first
+// level when the stored one lives in another scene.
 
 #include <iosfwd>
 #include <string>

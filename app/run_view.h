@@ -26,6 +26,7 @@ struct ViewSettings {
   std::string screenshotPath;  ///< with a window: what it shows at the end, as a PNG
   std::string follow;          ///< object the world view centres on; empty: the one tagged "Player"
   float pixelsPerMetre = 24;   ///< world view scale
+  bool debugOverlay = false;   ///< also draw state words and ad placements (`--debug-overlay`)
 
   bool any() const { return !recordDir.empty() || window; }
 };

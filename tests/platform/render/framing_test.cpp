@@ -222,28 +222,32 @@ TEST_F(FramedPicture, ASourceOfTheGameDecidesWhatTheFightIs) {
   EXPECT_EQ(renderer_.camera().centre, (Vector2{0, 0}));
 }
 
-// Text that is not UTF-8 puts a cairo context in error, after which it draws nothing: the picture
-// with it is as far as it got, the next one is whole again.
-TEST_F(FramedPicture, BrokenTextSpoilsOnePictureAtMost) {
+// Text that is not UTF-8 (from a scene or a drawer) is drawn with its broken bytes replaced: the
+// picture stays whole and nothing is reported.
+TEST_F(FramedPicture, BrokenTextIsDrawnAndSpoilsNothing) {
   LoadWithEnemyAt(3, 7);
-  bool broken = true;
   const int id = render::WorldDrawers::Add(
-      [&broken](render::WorldPainter& p) {
-        if (broken) p.Label({0, 0, 0}, "\xff\xfe bad", Color{1, 1, 1, 1});
+      [](render::WorldPainter& p) {
+        p.Label({-8, 0, 0}, "\xff\xfe bad", Color{1, 1, 0, 1}, 14);
+        const render::CaptionLine lines[] = {{"cut \xe2\x82", Color{1, 1, 1, 1}}};
+        p.Caption(render::Corner::BottomLeft, lines);
       },
       render::DrawOrder::Ground);
+  render::RenderSettings debug;
+  debug.debugOverlay = true;
+  render::FrameRenderer renderer(debug);
   LogCapture log;
-  renderer_.Draw();
-  EXPECT_FALSE(Shows(0, 0, render::ViewColors::Friend)) << "drawn after the broken text: nothing";
-  renderer_.Draw();
-  broken = false;
-  renderer_.Draw();
+  renderer.Draw();
   render::WorldDrawers::Remove(id);
-  EXPECT_TRUE(Shows(0, 0, render::ViewColors::Friend)) << "the next picture draws the player again";
-  int reports = 0;
-  for (const auto& line : log.lines()) reports += line.text.find("could not be drawn") != std::string::npos;
-  EXPECT_EQ(reports, 1) << "reported once, not for every picture";
-  EXPECT_TRUE(Shows(-4, 2, render::ViewColors::LowCover));
+  const Vector2 player = renderer.camera().ToPixels({0, 0, 0}), label = renderer.camera().ToPixels({-8, 0, 0});
+  EXPECT_TRUE(Near(renderer.PixelAt(static_cast<int>(player.x), static_cast<int>(player.y)), render::ViewColors::Friend))
+      << "drawn after the broken text";
+  EXPECT_GT(InkBoxIn(renderer, 0xFFFFFF00, 40, static_cast<int>(label.x) - 40, static_cast<int>(label.y) - 15,
+                     static_cast<int>(label.x) + 40, static_cast<int>(label.y) + 15)
+                .w(),
+            15)
+      << "the label itself";
+  for (const auto& line : log.lines()) EXPECT_EQ(line.text.find("could not be drawn"), std::string::npos) << line.text;
 }
 
 TEST_F(FramedPicture, ACaptionSitsInItsCornerOfThePicture) {

@@ -211,6 +211,28 @@ TEST_F(FramedPicture, AFarEnemyAndThePlayerAreBothInThePicture) {
   EXPECT_GE(py, 40 + 60) << "clear of the caption's band at the top";
 }
 
+// The HUD's controls take the lower part of the picture: the fight is framed above them, with the
+// enemy at the arena's upper edge still in the picture. A full-screen panel takes no room: nothing
+// is framed under it.
+TEST_F(FramedPicture, TheFightIsFramedClearOfTheControls) {
+  std::string doc = kRenderScene;
+  doc.replace(doc.rfind("\n]}"), 3, R"(,
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Controls", "components": [
+      {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "sizeDelta": [0, 220], "anchoredPosition": [0, 0]}},
+      {"type": "Image", "fields": {"color": [0.3, 0.8, 0.3, 1]}}]}]}
+]})");
+  const std::string from = R"("position": [3, 1, 7])";
+  doc.replace(doc.find(from), from.size(), R"("position": [6, 1, 14.5])");  // the floor's upper edge is z 15
+  LoadAndDraw(doc);
+  int px, py;
+  PixelOf(6, 14.5f, px, py);
+  EXPECT_GE(py, 40) << "the enemy at the upper edge";
+  EXPECT_TRUE(Shows(6, 14.5f, render::ViewColors::Foe));
+  PixelOf(0, 0, px, py);
+  EXPECT_LE(py, 720 - 220 - 30) << "the player above the controls";
+}
+
 TEST_F(FramedPicture, ASourceOfTheGameDecidesWhatTheFightIs) {
   // A game that knows the enemy is dead reports no focus: the view stays on the player.
   LoadWithEnemyAt(6, 24);

@@ -1,0 +1,133 @@
+// The shipped level's win and fail screens as a player meets them: nothing on the win screen lies
+// over anything else, no row is left empty, the level's controls are hidden under both screens, the
+// fail screen dims the level behind it and its revive button says that it plays an ad.
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/runner.h"
+#include "app_fixture.h"
+#include "platform/engine/io/ui.h"
+#include "session/game_manager.h"
+
+namespace redoubt::testing {
+namespace {
+
+struct ScreenBox {
+  std::string name;
+  float x0, y0, x1, y1;  // screen pixels, y up
+};
+
+ScreenBox BoxOf(const GameObject* go) {
+  Vector3 c[4];
+  go->GetComponent<RectTransform>()->GetWorldCorners(c);
+  ScreenBox b{go->name(), c[0].x, c[0].y, c[0].x, c[0].y};
+  for (const Vector3& v : c) {
+    b.x0 = std::min(b.x0, v.x), b.x1 = std::max(b.x1, v.x);
+    b.y0 = std::min(b.y0, v.y), b.y1 = std::max(b.y1, v.y);
+  }
+  return b;
+}
+
+bool Overlap(const ScreenBox& a, const ScreenBox& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+std::string Describe(const ScreenBox& b) {
+  std::ostringstream s;
+  s << b.name << " (" << b.x0 << ", " << b.y0 << ") … (" << b.x1 << ", " << b.y1 << ")";
+  return s.str();
+}
+
+// The boxes of the active children of `parent`, pairwise: the names of those that overlap.
+std::vector<std::string> Overlaps(const GameObject* parent) {
+  std::vector<ScreenBox> boxes;
+  for (const auto& child : parent->children())
+    if (child->activeSelf() && child->GetComponent<RectTransform>()) boxes.push_back(BoxOf(child.get()));
+  std::vector<std::string> found;
+  for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t j = i + 1; j < boxes.size(); ++j)
+      if (Overlap(boxes[i], boxes[j]))
+        found.push_back(Describe(boxes[i]) + " / " + Describe(boxes[j]));
+  return found;
+}
+
+GameObject* Under(GameObject* parent, const std::string& name) {
+  for (const auto& child : parent->children())
+    if (child->name() == name) return child.get();
+  return nullptr;
+}
+
+class ShippedScreens : public AppTest {
+ protected:
+  void Start() {
+    app::RunnerSettings settings;
+    settings.dataDir = Data();
+    settings.contentDir = REDOUBT_SHIPPED_CONTENT;
+    ASSERT_TRUE(runner_.Open(settings)) << err_.str();
+    ASSERT_TRUE(runner_.LoadFirstScene("Desert_1")) << err_.str();
+    Run(1.0);
+    gm_ = GameManager::instance.get();
+    ASSERT_NE(gm_, nullptr);
+  }
+  void Run(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) runner_.Frame();
+  }
+  std::ostringstream out_, err_;
+  app::Runner runner_{out_, err_};
+  GameManager* gm_ = nullptr;
+};
+
+TEST_F(ShippedScreens, TheWinScreenLaysOutWithoutOverlapsOrGaps) {
+  Start();
+  gm_->LevelComplete();
+  GameObject* panel = gm_->LevelCompletePanel.get();
+  ASSERT_NE(panel, nullptr);
+  // "LEVEL UP!" shows only after a level-up: it must fit beside the rest whenever it does.
+  Under(panel, "LevelUpPopup")->SetActive(true);
+  // The reveal, then the offer breathing (the double-reward button grows and shrinks): look at
+  // every tenth of a second of it.
+  for (int step = 0; step < 100; ++step) {
+    Run(0.1);
+    Under(panel, "LevelUpPopup")->SetActive(true);
+    const std::vector<std::string> overlaps = Overlaps(panel);
+    ASSERT_TRUE(overlaps.empty()) << "at " << step * 0.1 << " s: " << overlaps.front();
+  }
+  EXPECT_TRUE(Overlaps(Under(panel, "XpRow")).empty()) << Overlaps(Under(panel, "XpRow")).front();
+  EXPECT_FALSE(gm_->GamePlayPanel->activeSelf()) << "the level's controls are hidden under the win screen";
+
+  // No chest reward: its row is hidden and the rows close up, one under the other.
+  EXPECT_FALSE(Under(panel, "ChestRow")->activeSelf());
+  std::vector<ScreenBox> rows;
+  for (const char* name : {"XpRow", "HeadshotRow", "KillsRow", "WinRow", "TotalRow"}) rows.push_back(BoxOf(Under(panel, name)));
+  for (size_t i = 1; i < rows.size(); ++i)
+    EXPECT_LE(rows[i - 1].y0 - rows[i].y1, 16.0f) << "a gap between " << rows[i - 1].name << " and " << rows[i].name;
+}
+
+TEST_F(ShippedScreens, TheFailScreenDimsTheLevelAndItsReviveSaysItPlaysAnAd) {
+  Start();
+  gm_->LevelFailed(0);
+  Run(0.5);
+  GameObject* panel = gm_->LevelFailedPanel.get();
+  ASSERT_TRUE(panel && panel->activeSelf());
+  const Image* backdrop = panel->GetComponent<Image>();
+  ASSERT_NE(backdrop, nullptr) << "a backdrop";
+  EXPECT_GE(backdrop->color.a, 0.5f);
+  const ScreenBox whole = BoxOf(panel);
+  EXPECT_GE(whole.x1 - whole.x0, Screen::width());
+  EXPECT_FALSE(gm_->GamePlayPanel->activeSelf());
+  EXPECT_TRUE(Overlaps(panel).empty());
+
+  std::string says;
+  GameObject* revive = Under(panel, "ReviveButton");
+  for (const auto& child : revive->children())
+    if (const Text* t = child->GetComponent<Text>()) says += t->text + " ";
+  std::transform(says.begin(), says.end(), says.begin(), [](unsigned char c) { return std::tolower(c); });
+  EXPECT_NE(says.find("ad"), std::string::npos) << says;
+  EXPECT_NE(Under(revive, "Icon"), nullptr) << "the play sign of an ad";
+}
+
+}  // namespace
+}  // namespace redoubt::testing

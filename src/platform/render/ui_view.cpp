@@ -17,6 +17,7 @@
 #include "platform/render/detail/passes.h"
 #include "platform/render/detail/text_layout.h"
 #include "platform/render/detail/ui_sprites.h"
+#include "platform/render/ui_in_pictures.h"
 
 namespace redoubt::render::detail {
 namespace {
@@ -214,7 +215,7 @@ double SunkBy(const GameObject* go, const Quad& q) {
 }
 
 void DrawObject(cairo_t* cr, const GameObject* go, int height) {
-  if (!go->activeSelf()) return;
+  if (!go->activeSelf() || UiInPictures::IsLeftOut(go)) return;
   const RectTransform* rt = go->GetComponent<RectTransform>();
   const ScrollRect* scroll = nullptr;
   double sunk = 0;
@@ -252,7 +253,7 @@ void DrawObject(cairo_t* cr, const GameObject* go, int height) {
 // Where visible images lie (picture pixels, before the stretch to the picture): what the caption
 // keeps clear of.
 void CollectBoxes(const GameObject* go, int height, std::vector<PixelBox>& out) {
-  if (!go->activeSelf()) return;
+  if (!go->activeSelf() || UiInPictures::IsLeftOut(go)) return;
   if (const RectTransform* rt = go->GetComponent<RectTransform>()) {
     for (auto& component : go->components()) {
       auto* image = dynamic_cast<const Image*>(component.get());

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/io/ui.h"
+#include "platform/render/ui_in_pictures.h"
 #include "platform/render/world_drawers.h"
 #include "platform/render/world_painter.h"
 #include "render_fixture.h"
@@ -159,6 +160,11 @@ TEST_F(UiView, InactiveObjectsAndDisabledGraphicsAreNotDrawn) {
   renderer_.Draw();
   EXPECT_EQ(InkBox(kWhite, 60, 0, 0, 1280, 720).w(), 0);
   EXPECT_TRUE(Near(renderer_.PixelAt(100, 160), kPanel)) << Hex(renderer_.PixelAt(100, 160));
+
+  // UI that follows the world through the game's camera is left out, with all under it.
+  render::UiInPictures::LeaveOut(GameObject::Find("Panel"));
+  renderer_.Draw();
+  EXPECT_TRUE(Near(renderer_.PixelAt(100, 160), render::ViewColors::Background)) << Hex(renderer_.PixelAt(100, 160));
 }
 
 TEST_F(UiView, HigherSortingOrderDrawsOnTopWhateverTheSceneOrder) {

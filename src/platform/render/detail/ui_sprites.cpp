@@ -69,6 +69,22 @@ void Button(cairo_t* cr, const SpriteBox& b, Color tint, float alpha, ControlSta
     cairo_set_source_rgba(cr, 1.0, 0.86, 0.3, 0.95 * alpha);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
+    // A tick on a gold badge at the upper-right corner: this is the one chosen.
+    const double badge = std::clamp(faceH * 0.2, 7.0, 14.0);
+    const double cx = b.x + b.width - badge * 0.6, cy = faceY + badge * 0.6;
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, badge, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 1.0, 0.8, 0.2, alpha);
+    cairo_fill(cr);
+    cairo_move_to(cr, cx - badge * 0.5, cy);
+    cairo_line_to(cr, cx - badge * 0.12, cy + badge * 0.4);
+    cairo_line_to(cr, cx + badge * 0.5, cy - badge * 0.38);
+    cairo_set_source_rgba(cr, 0.15, 0.1, 0.0, alpha);
+    cairo_set_line_width(cr, std::max(1.5, badge * 0.28));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   }
 }
 

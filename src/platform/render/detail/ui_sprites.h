@@ -4,7 +4,7 @@
 //
 //   button, button_selected   a raised game button: rounded, lit from above, standing on a darker
 //                             base; pressed it sinks onto the base and darkens; disabled it greys.
-//                             The selected one carries a bright rim.
+//                             The selected one carries a bright rim and a ticked badge.
 //   panel                     a rounded panel with a faint rim
 //   fill_bar                  a bar with round ends (a filled bar shows its filled part)
 //   star_active, star_passive a five-pointed star, filled gold / a dim outline

@@ -3,10 +3,13 @@
 // fail screen dims the level behind it and its revive button says that it plays an ad.
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/render_command.h"
 #include "app/runner.h"
 #include "app_fixture.h"
 #include "platform/engine/io/ui.h"
@@ -127,6 +130,55 @@ TEST_F(ShippedScreens, TheFailScreenDimsTheLevelAndItsReviveSaysItPlaysAnAd) {
   std::transform(says.begin(), says.end(), says.begin(), [](unsigned char c) { return std::tolower(c); });
   EXPECT_NE(says.find("ad"), std::string::npos) << says;
   EXPECT_NE(Under(revive, "Icon"), nullptr) << "the play sign of an ad";
+}
+
+// `redoubt render` of a level scene shows a level being played: on fresh data the scene's first
+// level (the stored one, the campaign's first, lives in Desert_1), or the one `--level` names; a
+// name the scene does not hold is refused with the names it does.
+TEST_F(ShippedScreens, RenderOfALevelScenePlaysALevel) {
+  struct Case {
+    const char* level;
+    int exit;
+    const char* says;  // in the trace, or on the error stream when refused
+  } cases[] = {
+      {"", 0, R"(/Weapon/Muzzle")"},  // the level's enemies fire at the player
+      {"Canyon_Level_3", 0, R"(/Weapon/Muzzle")"},
+      {"Nope", 1, "holds no such level (it holds Dunes_Level_3, Canyon_Level_3)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    World::Reset();
+    app::RenderOptions options;
+    options.scene = "Desert_3";
+    options.level = c.level;
+    options.at = 8;
+    options.outPath = (root_ / "picture.png").string();
+    options.runner.contentDir = REDOUBT_SHIPPED_CONTENT;
+    options.runner.tracePath = (root_ / "trace.jsonl").string();
+    std::ostringstream out, err;
+    ASSERT_EQ(app::Render(options, out, err), c.exit) << err.str();
+    std::ifstream trace(options.runner.tracePath);
+    const std::string text((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());
+    EXPECT_NE((c.exit ? err.str() : text).find(c.says), std::string::npos) << err.str();
+  }
+}
+
+// On the player's own data a level named for the picture is played for it only: the stored
+// progress is what it was.
+TEST_F(ShippedScreens, RenderOnOwnDataKeepsTheStoredLevel) {
+  app::RenderOptions options;
+  options.scene = "Desert_3";
+  options.level = "Canyon_Level_3";
+  options.at = 0.5;
+  options.outPath = (root_ / "picture.png").string();
+  options.runner.contentDir = REDOUBT_SHIPPED_CONTENT;
+  options.runner.dataDir = Data();
+  std::ostringstream out, err;
+  ASSERT_EQ(app::Render(options, out, err), 0) << err.str();
+  std::ifstream prefs(Data() + "/prefs.json");
+  const std::string text((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find(R"("CurrentRegionIndex": 1)"), std::string::npos) << text;
+  EXPECT_EQ(text.find(R"("CurrentLevelIndex": 2)"), std::string::npos) << text;
 }
 
 }  // namespace

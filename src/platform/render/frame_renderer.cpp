@@ -70,7 +70,7 @@ void FrameRenderer::Draw() {
   cairo_restore(cr);
   cairo_surface_flush(surface_->image);
   drawnFrame_ = Time::frameCount();
-  // A context in error (text that is not UTF-8, from a scene or a drawer) ignores every later
+  // A context in error (a drawer's degenerate path, an exhausted surface) ignores every later
   // drawing call: this picture stays as far as it got, the next one gets a fresh context.
   if (const cairo_status_t status = cairo_status(cr); status != CAIRO_STATUS_SUCCESS) {
     if (!reportedBrokenPicture_)

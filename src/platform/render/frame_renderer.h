@@ -13,7 +13,8 @@
 //   outlined, tall ones dark), other solid colliders, then drawers of order 150 … 180;
 //   triggers as dashed outlines, navigation agents' paths, then drawers of order 180 … 250;
 //   capsules of the Character (10) and Enemy (12) layers as discs with a facing nose, blue and red
-//   (the player, tagged "Player", with a white rim and a glow), then every remaining drawer.
+//   (the player, tagged "Player", with a white rim and a glow; colliders of body parts under a
+//   capsule are not drawn), then every remaining drawer.
 // The UI pass (ui_view.cpp) then draws every enabled root canvas in sorting order, each tree parent
 // first and siblings in order, images by their sprites' looks (detail/ui_sprites.h) and text laid
 // out by Pango (detail/text_layout.h). Captions of the world view keep clear of what the UI covers.

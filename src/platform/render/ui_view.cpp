@@ -138,10 +138,12 @@ void DrawImage(cairo_t* cr, const Image& image, const Quad& q, Color tint, float
   if (alpha <= 0) return;
   if (image.type == ImageType::Filled && image.fillAmount <= 0) return;
   const bool styled = image.sprite && Upright(q) && IsStyledSprite(image.sprite->name);
-  if (!styled && image.type != ImageType::Filled) {
+  if (!styled) {
     // The look of a plain image in a control's states, as engines tint them by default.
     if (state != ControlState::Normal) tint = {tint.r * 0.78f, tint.g * 0.78f, tint.b * 0.78f, tint.a};
     if (state == ControlState::Disabled) alpha *= 0.5f;
+  }
+  if (!styled && image.type != ImageType::Filled) {
     SetColor(cr, tint, alpha);
     PathQuad(cr, q);
     cairo_fill(cr);

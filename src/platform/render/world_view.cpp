@@ -24,7 +24,7 @@ constexpr Color FromArgb(uint32_t argb) {
           ((argb >> 24) & 0xFF) / 255.0f};
 }
 
-enum class Kind { Floor, Wall, TallCover, LowCover, Solid, Trigger, Friend, Foe };
+enum class Kind { Floor, Wall, TallCover, LowCover, Solid, Trigger, Friend, Foe, HitZone };
 
 struct Item {
   Kind kind;
@@ -65,8 +65,13 @@ Kind Classify(const Collider& c, float& top) {
       return height <= kFloorThickness || top <= kFloorTop ? Kind::Floor : Kind::Wall;
     if (layer == ViewLayers::Cover) return height <= kLowCoverHeight ? Kind::LowCover : Kind::TallCover;
   }
-  if (layer == ViewLayers::Character) return Kind::Friend;
-  if (layer == ViewLayers::Enemy) return Kind::Foe;
+  if (layer == ViewLayers::Character || layer == ViewLayers::Enemy) {
+    // A body part's collider under a character's capsule (head, torso) is part of that character,
+    // which its capsule already shows.
+    for (const Transform* up = c.transform()->parent(); up; up = up->parent())
+      if (up->gameObject()->GetComponent<CapsuleCollider>()) return Kind::HitZone;
+    return layer == ViewLayers::Character ? Kind::Friend : Kind::Foe;
+  }
   return Kind::Solid;
 }
 

@@ -91,6 +91,27 @@ TEST_F(WorldView, AFacingNoseShowsWhereTheCharacterLooks) {
   EXPECT_TRUE(Near(renderer_.PixelAt(x - glow - 3, y), Floor)) << Hex(renderer_.PixelAt(x - glow - 3, y));
 }
 
+// A character's body parts (a head's sphere under its capsule) belong to the character its capsule
+// shows: no second disc; a sphere of the layer standing alone is a character of its own.
+TEST_F(WorldView, BodyPartsAreNotDrawnAsCharacters) {
+  LoadAndDraw(kRenderScene);
+  GameObject* head = GameObject::Create("Head", GameObject::Find("Enemy")->transform());
+  head->SetLayer(render::ViewLayers::Enemy);
+  head->transform()->SetLocalPosition({0, 0.8f, -1.5f});  // well behind the enemy, to be seen apart
+  head->AddComponent<SphereCollider>()->radius = 0.3f;
+  GameObject* alone = GameObject::Create("Alone");
+  alone->SetLayer(render::ViewLayers::Enemy);
+  alone->transform()->SetPosition({-8, 1, -6});
+  alone->AddComponent<SphereCollider>()->radius = 0.4f;
+  Frames(1);
+  renderer_.Draw();
+  int px, py;
+  PixelOf(3, 5.5f, px, py);
+  EXPECT_FALSE(Near(renderer_.PixelAt(px, py), Foe, 20)) << "the head: " << Hex(renderer_.PixelAt(px, py));
+  PixelOf(-8, -6, px, py);
+  EXPECT_TRUE(Near(renderer_.PixelAt(px, py), Foe)) << "a lone one: " << Hex(renderer_.PixelAt(px, py));
+}
+
 // The view frames the followed object with the foes (the enemy at (3, 7)), each with its room
 // (1.5 m around the followed one, 1 m around a foe): both fit at the closest zoom, so the middle of
 // their box is the middle of the picture. Without anything to frame, the middle of the colliders.

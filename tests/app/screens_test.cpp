@@ -57,6 +57,55 @@ std::vector<std::string> Overlaps(const GameObject* parent) {
   return found;
 }
 
+// What a person sees under `root`: every active object with a visible image or a text. Pairs of
+// them that overlap, leaving out an object and what lies on it (its descendants).
+bool Shows(const GameObject* go) {
+  if (!go->GetComponent<RectTransform>()) return false;
+  for (auto& c : go->components()) {
+    if (!c->enabled()) continue;
+    if (auto* image = dynamic_cast<const Image*>(c.get()); image && image->effectiveAlpha() >= 0.1f) return true;
+    if (auto* text = dynamic_cast<const Text*>(c.get()); text && !text->text.empty() && text->effectiveAlpha() >= 0.1f)
+      return true;
+  }
+  return false;
+}
+
+void Visible(const GameObject* go, std::vector<const GameObject*>& out) {
+  if (!go->activeSelf()) return;
+  if (Shows(go)) out.push_back(go);
+  for (const auto& child : go->children()) Visible(child.get(), out);
+}
+
+bool Above(const GameObject* ancestor, const GameObject* go) {
+  for (const Transform* t = go->transform()->parent(); t; t = t->parent())
+    if (t->gameObject() == ancestor) return true;
+  return false;
+}
+
+std::vector<std::string> GraphicOverlaps(const GameObject* root) {
+  std::vector<const GameObject*> shown;
+  for (const auto& child : root->children()) Visible(child.get(), shown);
+  std::vector<std::string> found;
+  for (size_t i = 0; i < shown.size(); ++i)
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      if (Above(shown[i], shown[j]) || Above(shown[j], shown[i])) continue;
+      const ScreenBox a = BoxOf(shown[i]), b = BoxOf(shown[j]);
+      if (Overlap(a, b)) found.push_back(Describe(a) + " / " + Describe(b));
+    }
+  return found;
+}
+
+// The buttons under `root` that reach into a banner at the bottom of the screen.
+std::vector<std::string> ButtonsInTheBannersWay(const GameObject* root) {
+  const float banner = 50 * Screen::dpi() / 160;  // a banner's height, 50 density-independent units
+  std::vector<const GameObject*> shown;
+  Visible(root, shown);
+  std::vector<std::string> found;
+  for (const GameObject* go : shown)
+    if (go->GetComponent<Button>() && BoxOf(go).y0 < banner) found.push_back(Describe(BoxOf(go)));
+  return found;
+}
+
 GameObject* Under(GameObject* parent, const std::string& name) {
   for (const auto& child : parent->children())
     if (child->name() == name) return child.get();
@@ -98,6 +147,10 @@ TEST_F(ShippedScreens, TheWinScreenLaysOutWithoutOverlapsOrGaps) {
     const std::vector<std::string> overlaps = Overlaps(panel);
     ASSERT_TRUE(overlaps.empty()) << "at " << step * 0.1 << " s: " << overlaps.front();
   }
+  const std::vector<std::string> texts = GraphicOverlaps(panel);
+  EXPECT_TRUE(texts.empty()) << texts.front();
+  const std::vector<std::string> inTheWay = ButtonsInTheBannersWay(panel);
+  EXPECT_TRUE(inTheWay.empty()) << inTheWay.front();
   EXPECT_TRUE(Overlaps(Under(panel, "XpRow")).empty()) << Overlaps(Under(panel, "XpRow")).front();
   EXPECT_FALSE(gm_->GamePlayPanel->activeSelf()) << "the level's controls are hidden under the win screen";
 
@@ -122,6 +175,7 @@ TEST_F(ShippedScreens, TheFailScreenDimsTheLevelAndItsReviveSaysItPlaysAnAd) {
   EXPECT_GE(whole.x1 - whole.x0, Screen::width());
   EXPECT_FALSE(gm_->GamePlayPanel->activeSelf());
   EXPECT_TRUE(Overlaps(panel).empty());
+  EXPECT_TRUE(GraphicOverlaps(panel).empty()) << GraphicOverlaps(panel).front();
 
   std::string says;
   GameObject* revive = Under(panel, "ReviveButton");
@@ -130,6 +184,38 @@ TEST_F(ShippedScreens, TheFailScreenDimsTheLevelAndItsReviveSaysItPlaysAnAd) {
   std::transform(says.begin(), says.end(), says.begin(), [](unsigned char c) { return std::tolower(c); });
   EXPECT_NE(says.find("ad"), std::string::npos) << says;
   EXPECT_NE(Under(revive, "Icon"), nullptr) << "the play sign of an ad";
+}
+
+// The level's controls, the menu and the level map: nothing a person sees lies over anything else,
+// and no button reaches into the banner shown at the bottom of the screen.
+TEST_F(ShippedScreens, TheHudTheMenuAndTheMapLieClearOfEachOtherAndOfTheBanner) {
+  Start();
+  GameObject* hud = gm_->GamePlayPanel.get();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_TRUE(ButtonsInTheBannersWay(hud).empty()) << ButtonsInTheBannersWay(hud).front();
+  EXPECT_TRUE(GraphicOverlaps(hud).empty()) << GraphicOverlaps(hud).front();
+
+  World::Reset();
+  std::ostringstream out, err;
+  app::Runner menu(out, err);
+  app::RunnerSettings settings;
+  settings.dataDir = Data() + "-menu";
+  settings.contentDir = REDOUBT_SHIPPED_CONTENT;
+  ASSERT_TRUE(menu.Open(settings)) << err.str();
+  ASSERT_TRUE(menu.LoadFirstScene("Main Menu Night")) << err.str();
+  for (int i = 0; i < 60; ++i) menu.Frame();
+  for (const char* name : {"MainMenu", "LevelSelection"}) {
+    SCOPED_TRACE(name);
+    GameObject* panel = Under(GameObject::Find("Canvas"), name);
+    ASSERT_NE(panel, nullptr);
+    panel->SetActive(true);
+    for (int i = 0; i < 5; ++i) menu.Frame();
+    const std::vector<std::string> overlaps = GraphicOverlaps(panel);
+    EXPECT_TRUE(overlaps.empty()) << overlaps.front();
+    const std::vector<std::string> inTheWay = ButtonsInTheBannersWay(panel);
+    EXPECT_TRUE(inTheWay.empty()) << inTheWay.front();
+    panel->SetActive(false);
+  }
 }
 
 // `redoubt render` of a level scene shows a level being played: on fresh data the scene's first

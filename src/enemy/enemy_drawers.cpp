@@ -61,10 +61,14 @@ void DrawSpots(render::WorldPainter& p) {
         if (auto* spot = Enabled<TargetSpot>(go)) {
           const Vector3 at = go->transform()->position();
           if (!p.Sees(at, kSpotRadius)) return;
-          if (spot->isSpotReserved)
-            p.Circle(at, kSpotRadius, FromArgb(C::ReservedSpot), Color{0.25f, 0.15f, 0.0f, 1.0f}, 1.5f);
-          else
+          if (spot->isSpotReserved) {
+            // A diamond, so that a held spot never reads as a character's disc.
+            const Vector3 diamond[4] = {at + Vector3{0, 0, kSpotRadius}, at + Vector3{kSpotRadius, 0, 0},
+                                        at + Vector3{0, 0, -kSpotRadius}, at + Vector3{-kSpotRadius, 0, 0}};
+            p.Polygon(diamond, FromArgb(C::ReservedSpot), Color{0.25f, 0.15f, 0.0f, 1.0f}, 1.5f);
+          } else {
             p.Ring(at, kSpotRadius, FromArgb(C::FreeSpot), 2.0f);
+          }
           // A high-cover spot gets a bar on the side its enemy leans out of.
           if (spot->IsHighCover) {
             const Vector3 right = go->transform()->right();

@@ -2,7 +2,7 @@
 // The colours the world view uses for the waypoint AI and the game's combat objects (enemy_drawers.cpp
 // draws them): for drawers that want to match and tests that look for them (0xAARRGGBB).
 //
-//   spots        free: a green ring; reserved: an amber disc, joined to the enemy holding it
+//   spots        free: a green ring; reserved: an amber diamond, joined to the enemy holding it
 //   routes       a patrol loop in its group's colour, waypoints as rings; a patrolling enemy's
 //                next waypoint dashed
 //   enemies      a ring by state (firing yellow with a shot line, reloading cyan, in cover violet),

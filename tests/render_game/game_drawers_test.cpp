@@ -48,7 +48,7 @@ TEST_F(GameDrawersTest, SpotsShowWhetherTheyAreHeld) {
   auto* free = Place("Free", -8, -9)->AddComponent<TargetSpot>();
   renderer_.Draw();
 
-  // A held spot is a filled disc of the reserved colour.
+  // A held spot is filled with the reserved colour.
   EXPECT_TRUE(Near(At(-8, -5), E::ReservedSpot, 12)) << Hex(At(-8, -5));
   // A free one is a ring: its middle is floor, its edge the free colour, and it is about the spot's
   // size (0.45 m = 11 px of radius).

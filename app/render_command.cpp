@@ -100,8 +100,12 @@ int Render(RenderOptions options, std::ostream& out, std::ostream& err) {
     runner.Finish({"no picture written"});
     return 1;
   }
-  while (!runner.QuitRequested() && runner.realTime() + 1e-6 < options.at) runner.Frame();
+  while (!runner.QuitRequested() && !runner.Interrupted() && runner.realTime() + 1e-6 < options.at) runner.Frame();
 
+  if (const int signal = runner.Interrupted()) {
+    runner.Finish({"no picture written"});
+    return 128 + signal;
+  }
   render::RenderSettings look;
   look.follow = view.follow;
   look.pixelsPerMetre = view.pixelsPerMetre;

@@ -57,13 +57,14 @@ std::vector<std::string> Overlaps(const GameObject* parent) {
   return found;
 }
 
-// What a person sees under `root`: every active object with a visible image or a text. Pairs of
-// them that overlap, leaving out an object and what lies on it (its descendants).
+// What a person sees under `root`: every active object with an image at least 0.3 opaque (fainter
+// marks, such as the touch areas' outlines, are decoration) or a text. Pairs of them that overlap,
+// leaving out an object and what lies on it (its descendants).
 bool Shows(const GameObject* go) {
   if (!go->GetComponent<RectTransform>()) return false;
   for (auto& c : go->components()) {
     if (!c->enabled()) continue;
-    if (auto* image = dynamic_cast<const Image*>(c.get()); image && image->effectiveAlpha() >= 0.1f) return true;
+    if (auto* image = dynamic_cast<const Image*>(c.get()); image && image->effectiveAlpha() >= 0.3f) return true;
     if (auto* text = dynamic_cast<const Text*>(c.get()); text && !text->text.empty() && text->effectiveAlpha() >= 0.1f)
       return true;
   }

@@ -33,9 +33,14 @@ Rect ViewFrame(const std::string& unit, const sdk::AdViewState& state, bool mrec
   if (state.customPosition) return {state.position.x, state.position.y, w, h};
   const float density = sdk::AdSdk::ScreenDensity();
   const float screenW = Screen::width() / density, screenH = Screen::height() / density;
-  const int a = static_cast<int>(state.anchor);  // three rows of three: top, centre, bottom
-  const float x = a % 3 == 0 ? 0 : a % 3 == 1 ? (screenW - w) * 0.5f : screenW - w;
-  const float y = a / 3 == 0 ? 0 : a / 3 == 1 ? (screenH - h) * 0.5f : screenH - h;
+  using P = sdk::AdViewPosition;
+  const P a = state.anchor;
+  const bool left = a == P::TopLeft || a == P::CenterLeft || a == P::BottomLeft;
+  const bool right = a == P::TopRight || a == P::CenterRight || a == P::BottomRight;
+  const bool top = a == P::TopLeft || a == P::TopCenter || a == P::TopRight;
+  const bool bottom = a == P::BottomLeft || a == P::BottomCenter || a == P::BottomRight;
+  const float x = left ? 0 : right ? screenW - w : (screenW - w) * 0.5f;
+  const float y = top ? 0 : bottom ? screenH - h : (screenH - h) * 0.5f;
   return {x, y, w, h};
 }
 

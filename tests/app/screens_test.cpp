@@ -1,6 +1,7 @@
-// The shipped level's win and fail screens as a player meets them: nothing on the win screen lies
-// over anything else, no row is left empty, the level's controls are hidden under both screens, the
-// fail screen dims the level behind it and its revive button says that it plays an ad.
+// The shipped screens as a player meets them: nothing on the win screen lies over anything else, no
+// row is left empty, the level's controls are hidden under both screens, the fail screen dims the
+// level behind it, leaves the MREC its room and its revive button says that it plays an ad; the
+// HUD, the menu and the map keep clear of each other and of the ads.
 
 #include <algorithm>
 #include <fstream>
@@ -107,6 +108,19 @@ std::vector<std::string> ButtonsInTheBannersWay(const GameObject* root) {
   return found;
 }
 
+// What under `root` lies under the MREC where the game shows it, against the left edge of the
+// screen, halfway down (300 × 250 density-independent units).
+std::vector<std::string> UnderTheMrec(const GameObject* root) {
+  const float k = Screen::dpi() / 160, w = 300 * k, h = 250 * k;
+  const ScreenBox mrec{"MREC", 0, (Screen::height() - h) / 2, w, (Screen::height() + h) / 2};
+  std::vector<const GameObject*> shown;
+  for (const auto& child : root->children()) Visible(child.get(), shown);
+  std::vector<std::string> found;
+  for (const GameObject* go : shown)
+    if (Overlap(BoxOf(go), mrec)) found.push_back(Describe(BoxOf(go)));
+  return found;
+}
+
 GameObject* Under(GameObject* parent, const std::string& name) {
   for (const auto& child : parent->children())
     if (child->name() == name) return child.get();
@@ -177,6 +191,7 @@ TEST_F(ShippedScreens, TheFailScreenDimsTheLevelAndItsReviveSaysItPlaysAnAd) {
   EXPECT_FALSE(gm_->GamePlayPanel->activeSelf());
   EXPECT_TRUE(Overlaps(panel).empty());
   EXPECT_TRUE(GraphicOverlaps(panel).empty()) << GraphicOverlaps(panel).front();
+  EXPECT_TRUE(UnderTheMrec(panel).empty()) << UnderTheMrec(panel).front();
 
   std::string says;
   GameObject* revive = Under(panel, "ReviveButton");
@@ -188,7 +203,8 @@ TEST_F(ShippedScreens, TheFailScreenDimsTheLevelAndItsReviveSaysItPlaysAnAd) {
 }
 
 // The level's controls, the menu and the level map: nothing a person sees lies over anything else,
-// and no button reaches into the banner shown at the bottom of the screen.
+// no button reaches into the banner shown at the bottom of the screen, and the map leaves the MREC
+// its room.
 TEST_F(ShippedScreens, TheHudTheMenuAndTheMapLieClearOfEachOtherAndOfTheBanner) {
   Start();
   GameObject* hud = gm_->GamePlayPanel.get();
@@ -215,6 +231,10 @@ TEST_F(ShippedScreens, TheHudTheMenuAndTheMapLieClearOfEachOtherAndOfTheBanner) 
     EXPECT_TRUE(overlaps.empty()) << overlaps.front();
     const std::vector<std::string> inTheWay = ButtonsInTheBannersWay(panel);
     EXPECT_TRUE(inTheWay.empty()) << inTheWay.front();
+    if (std::string(name) == "LevelSelection") {
+      const std::vector<std::string> underAd = UnderTheMrec(panel);
+      EXPECT_TRUE(underAd.empty()) << underAd.front();
+    }
     panel->SetActive(false);
   }
 }

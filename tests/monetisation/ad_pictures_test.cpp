@@ -58,6 +58,34 @@ TEST_F(AdPictures, TheBannerTakesItsSpaceMarkedAsAnAd) {
   EXPECT_GT(PlacementInk(overlay), 20) << "\"banner: Banner\" with it";
 }
 
+// The MREC (300 × 250) where its anchor puts it: in the middle, or against the left edge.
+TEST_F(AdPictures, TheMrecLiesAtItsAnchor) {
+  const float k = 320.0f / 160;  // the test screen's density
+  struct Case {
+    sdk::AdViewPosition anchor;
+    float x, y;  // its upper-left corner, density-independent units from the upper-left
+  } cases[] = {{sdk::AdViewPosition::Centered, (1280 / k - 300) / 2, (720 / k - 250) / 2},
+               {sdk::AdViewPosition::CenterLeft, 0, (720 / k - 250) / 2},
+               {sdk::AdViewPosition::BottomRight, 1280 / k - 300, 720 / k - 250}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.anchor));
+    Fresh(settings);
+    AdController* ads = ReadyController([&](AdController& a) { a.NativeBannerPos = c.anchor; });
+    ads->ShowBannerAd(BannerAdTypes::NATIVE, "Mrec_location");
+    Run(1);
+    ASSERT_TRUE(sdk::AdSdk::View(Unit(AdFormat::MRec))->visible);
+    render::FrameRenderer r;
+    r.Draw();
+    const int x0 = static_cast<int>(c.x * k), y0 = static_cast<int>(c.y * k);
+    EXPECT_TRUE(IsAdArea(r.PixelAt(x0 + 80, y0 + 470))) << "inside, near its lower-left corner";
+    EXPECT_TRUE(IsAdArea(r.PixelAt(x0 + 590, y0 + 470))) << "inside, near its lower-right corner";
+    EXPECT_FALSE(IsAdArea(r.PixelAt(x0 + 80, y0 + 505))) << "below it";
+    if (x0 > 0) {
+      EXPECT_FALSE(IsAdArea(r.PixelAt(x0 - 6, y0 + 470))) << "left of it";
+    }
+  }
+}
+
 TEST_F(AdPictures, AFullScreenAdCoversTheGameAndItsUi) {
   AdController* c = ReadyController();
   // A panel of the game's UI across the middle of the screen.

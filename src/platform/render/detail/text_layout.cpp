@@ -81,8 +81,7 @@ TextResult DrawTextInBox(_cairo* cr, std::string_view text, const TextBox& box, 
   double size = largest;
   bool fits = Fits(layout, box.width, box.height);
   if (!fits && smallest < largest) {
-    // The largest size that fits, to within a tenth of a pixel's worth of a step: sizes are
-    // whole pixels, so at most a handful of layouts.
+    // The largest whole-pixel size that fits, found by halving the range: a handful of layouts.
     double lo = std::floor(smallest), hi = std::ceil(largest) - 1;
     double best = -1;
     while (lo <= hi) {

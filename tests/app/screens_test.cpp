@@ -129,12 +129,12 @@ GameObject* Under(GameObject* parent, const std::string& name) {
 
 class ShippedScreens : public AppTest {
  protected:
-  void Start() {
+  void Start(const std::string& scene = "Desert_1") {
     app::RunnerSettings settings;
     settings.dataDir = Data();
     settings.contentDir = REDOUBT_SHIPPED_CONTENT;
     ASSERT_TRUE(runner_.Open(settings)) << err_.str();
-    ASSERT_TRUE(runner_.LoadFirstScene("Desert_1")) << err_.str();
+    ASSERT_TRUE(runner_.LoadFirstScene(scene)) << err_.str();
     Run(1.0);
     gm_ = GameManager::instance.get();
     ASSERT_NE(gm_, nullptr);
@@ -200,6 +200,34 @@ TEST_F(ShippedScreens, TheFailScreenDimsTheLevelAndItsReviveSaysItPlaysAnAd) {
   std::transform(says.begin(), says.end(), says.begin(), [](unsigned char c) { return std::tolower(c); });
   EXPECT_NE(says.find("ad"), std::string::npos) << says;
   EXPECT_NE(Under(revive, "Icon"), nullptr) << "the play sign of an ad";
+}
+
+// Every level scene lays out its controls, its win screen and its fail screen alike.
+TEST_F(ShippedScreens, EveryLevelScenesScreensLieClear) {
+  for (const char* scene : {"Desert_1", "Desert_2", "Desert_3", "Desert_4", "Desert_5"}) {
+    SCOPED_TRACE(scene);
+    World::Reset();
+    std::ostringstream out, err;
+    app::Runner runner(out, err);
+    app::RunnerSettings settings;
+    settings.dataDir = Data() + "-" + scene;
+    settings.contentDir = REDOUBT_SHIPPED_CONTENT;
+    ASSERT_TRUE(runner.Open(settings)) << err.str();
+    ASSERT_TRUE(runner.LoadFirstScene(scene)) << err.str();
+    for (int i = 0; i < 30; ++i) runner.Frame();
+    GameManager* gm = GameManager::instance.get();
+    ASSERT_NE(gm, nullptr);
+    for (GameObject* panel : {gm->GamePlayPanel.get(), gm->LevelCompletePanel.get(), gm->LevelFailedPanel.get()}) {
+      ASSERT_NE(panel, nullptr);
+      panel->SetActive(true);
+      for (int i = 0; i < 8 * 60; ++i) runner.Frame();  // the win screen's reveal
+      const std::vector<std::string> overlaps = GraphicOverlaps(panel);
+      EXPECT_TRUE(overlaps.empty()) << panel->name() << ": " << overlaps.front();
+      const std::vector<std::string> inTheWay = ButtonsInTheBannersWay(panel);
+      EXPECT_TRUE(inTheWay.empty()) << panel->name() << ": " << inTheWay.front();
+      panel->SetActive(false);
+    }
+  }
 }
 
 // The level's controls, the menu and the level map: nothing a person sees lies over anything else,

@@ -136,8 +136,11 @@ bool Upright(const Quad& q) {
 
 void DrawImage(cairo_t* cr, const Image& image, const Quad& q, Color tint, float alpha, ControlState state) {
   if (alpha <= 0) return;
-  if (image.type == ImageType::Filled && image.fillAmount <= 0) return;
   const bool styled = image.sprite && Upright(q) && IsStyledSprite(image.sprite->name);
+  // An opaque bar shows the length it fills: its empty part is a dim track (a translucent one, a
+  // glow over another bar, does not).
+  const bool track = styled && image.type == ImageType::Filled && image.sprite->name == "fill_bar" && tint.a >= 0.9f;
+  if (image.type == ImageType::Filled && image.fillAmount <= 0 && !track) return;
   if (!styled) {
     // The look of a plain image in a control's states, as engines tint them by default.
     if (state != ControlState::Normal) tint = {tint.r * 0.78f, tint.g * 0.78f, tint.b * 0.78f, tint.a};
@@ -156,6 +159,9 @@ void DrawImage(cairo_t* cr, const Image& image, const Quad& q, Color tint, float
   }
   if (styled) {
     if (image.type == ImageType::Filled) {
+      if (track)
+        DrawSprite(cr, "fill_bar", BoundsOf(q), Color{tint.r * 0.35f, tint.g * 0.35f, tint.b * 0.35f, tint.a}, alpha * 0.6f,
+                   state);
       FillPath(cr, image, q);
       cairo_clip(cr);
     }

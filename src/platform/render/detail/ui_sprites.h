@@ -6,7 +6,8 @@
 //                             base; pressed it sinks onto the base and darkens; disabled it greys.
 //                             The selected one carries a bright rim and a ticked badge.
 //   panel                     a rounded panel with a faint rim
-//   fill_bar                  a bar with round ends (a filled bar shows its filled part)
+//   fill_bar                  a bar with round ends (the UI pass draws an opaque filled bar's
+//                             part over a dim track of its whole length)
 //   star_active, star_passive a five-pointed star, filled gold / a dim outline
 //   lock                      a padlock; in a wide box a greyed card with a padlock
 //   icon_reload, icon_heal, icon_weapon, icon_ad, icon_home, icon_retry

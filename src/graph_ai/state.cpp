@@ -92,6 +92,14 @@ void State::Setup(const Brain* brain, AIActor* actor) {
       if (_brain)
         for (int i = 0; i < static_cast<int>(Layers.size()); ++i) escapeCurrent(i);
       keepLayers = false;
+    } else if (_brain) {
+      // With the same layer count, a layer whose node the new brain does not list starts over
+      // too: its node is left as with a different count (its Exit and its extensions' End run),
+      // so that nothing an action began (aiming, crouching, a reservation) is left behind.
+      for (size_t i = 0; i < Layers.size(); ++i) {
+        const std::int32_t current = Layers[i].CurrentNode;
+        if (current != 0 && !brain->Layers[i].ContainsAction(current)) escapeCurrent(static_cast<int>(i));
+      }
     }
   }
   _brain = brain;
@@ -205,8 +213,10 @@ void State::Update() {
     }
   }
 
+  // Spawns first seen out of sight are looked at again too, not only while a death is pending:
+  // otherwise a spawn with no death around would never be reported.
   if (_deathCheckWait >= 0) _deathCheckWait -= dt;
-  if (!_deathCheck.empty() && _deathCheckWait <= 0) {
+  if ((!_deathCheck.empty() || !_spawnCheck.empty()) && _deathCheckWait <= 0) {
     deathCheck();
     _deathCheckWait = 0.5f;
   }

@@ -366,6 +366,7 @@ class Brain {
  private:
   template <class T>
   const T* find(const std::map<std::int32_t, T>& map, std::int32_t id, RecordKind kind) const {
+    if (id <= 0) return nullptr;  // ids are positive; 0 is "none" and the negatives are targets
     if (const BrainIndex::Entry* e = IndexEntry(id))
       return e->kind == kind ? static_cast<const T*>(e->record) : nullptr;
     auto it = map.find(id);

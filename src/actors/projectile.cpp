@@ -38,6 +38,20 @@ void Projectile::DestroyThis() {
   gameObject()->SetActive(false);
 }
 
+void Projectile::Load(GameObject* sender, float speed, float shotDamage) {
+  damageSender = Ref<GameObject>(sender);
+  Speed = speed;
+  damage = shotDamage;
+}
+
+void Projectile::Course(float distance, float threshold, float lifetime, std::function<void()> arrival) {
+  Distance = distance;
+  Direction = transform()->forward();
+  destroyTime = lifetime;
+  distanceThreshold = threshold;
+  onBulletReachEvent = std::move(arrival);
+}
+
 void Projectile::LaunchMissile() {
   if (auto* body = GetComponent<Rigidbody>()) body->AddForce(transform()->forward() * Speed, ForceMode::Impulse);
 }

@@ -7,11 +7,14 @@
 //
 // Returning to the pool deactivates the object and forgets the arrival action, so a projectile
 // handed out again for a shot without a hit carries nothing of its earlier shot.
+//
+// The enemies' fire controller loads and aims it through `FiredProjectile`.
 
 #include <functional>
 #include <vector>
 
 #include "actors/combat_records.h"
+#include "enemy/fired_projectile.h"
 #include "platform/engine.h"
 #include "platform/engine/physics/physics_components.h"
 
@@ -20,7 +23,7 @@ namespace redoubt {
 class Character_Health;
 class ImpactsPoolManager;
 
-class Projectile : public Component {
+class Projectile : public Component, public FiredProjectile {
  public:
   float Speed = 10.0f;               ///< metres per second
   float Distance = 0.2f;             ///< metres to the arrival point
@@ -57,6 +60,14 @@ class Projectile : public Component {
   /// With a source and clips, plays a random clip with probability soundPlayChance.
   void PlaySounds();
   void OnExplosiveHit(Vector3 hitPoint) { (void)hitPoint; }
+
+  // FiredProjectile: damageSender, Speed and damage; then Distance, Direction (its forward now),
+  // distanceThreshold, destroyTime and the arrival action.
+  void Load(GameObject* sender, float speed, float shotDamage) override;
+  void Course(float distance, float threshold, float lifetime, std::function<void()> arrival) override;
+  GameObject* Sender() const override { return damageSender.get(); }
+  bool DealsToHealth() const override { return canApplydamage; }
+  void EndFlight() override { ended = true; }
 
   void OnEnable() override;
   void OnDisable() override;

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "actors/projectile.h"
 #include "enemy/ai_brain.h"
 #include "enemy/ai_brain_animations_controller.h"
 #include "enemy/character_health.h"
+#include "enemy/fired_projectile.h"
 #include "enemy/impact_interactable.h"
 #include "enemy/impacts_pool_manager.h"
 #include "enemy/particle_homing.h"
@@ -27,13 +27,6 @@ constexpr float kArrivalThreshold = 1.0f;
 constexpr float kShotVolume = 0.15f;
 constexpr float kExtraHealthDamage = 0.5f;
 
-// Projectiles belong to the actors library, which itself builds on this one. Finding them by their
-// registered type name (not by C++ type) keeps the link dependency one way: only the class layout
-// from the header is used here.
-Projectile* ProjectileOf(GameObject* object) {
-  return object ? static_cast<Projectile*>(object->GetComponent(std::string_view("Projectile"))) : nullptr;
-}
-
 }  // namespace
 
 // Arrivals -------------------------------------------------------------------------------------------
@@ -44,7 +37,8 @@ void AIFireBrain::Arrive(uint32_t index) {
   Collider* struck = shot.collider.get();
   if (!struck) return;
   GameObject* target = struck->gameObject();
-  auto* bullet = static_cast<Projectile*>(shot.projectile.get());
+  Component* carrier = shot.projectile.get();
+  FiredProjectile* bullet = carrier ? dynamic_cast<FiredProjectile*>(carrier) : nullptr;
   RaycastHit hit;
   hit.point = shot.point;
   hit.normal = shot.normal;
@@ -61,10 +55,10 @@ void AIFireBrain::Arrive(uint32_t index) {
   }
   if (auto* zone = target->GetComponent<kit::BodyPartHealth>()) {
     zone->Deal(shot.damage, gameObject(), hit);
-    if (bullet) bullet->ended = true;
+    if (bullet) bullet->EndFlight();
   }
-  if (auto* health = target->GetComponent<Character_Health>(); health && bullet && bullet->canApplydamage)
-    health->Deal(kExtraHealthDamage, bullet->damageSender.get(), RaycastHit{}, nullptr, false);
+  if (auto* health = target->GetComponent<Character_Health>(); health && bullet && bullet->DealsToHealth())
+    health->Deal(kExtraHealthDamage, bullet->Sender(), RaycastHit{}, nullptr, false);
 }
 
 // Start, frame, teardown -----------------------------------------------------------------------------
@@ -239,28 +233,23 @@ Routine AIFireBrain::BurstSequences() {
 
 // Shots ------------------------------------------------------------------------------------------------
 
-void AIFireBrain::ArmProjectile(GameObject* bullet, Projectile* projectile) {
-  projectile->Distance = kUnhitDistance;
-  projectile->Direction = bullet->transform()->forward();
-  projectile->destroyTime = kBulletLifetime;
-  projectile->distanceThreshold = kArrivalThreshold;
+void AIFireBrain::ArmProjectile(GameObject* bullet, FiredProjectile* projectile) {
   RaycastHit hit;
-  if (Physics::Raycast(bullet->transform()->position(), bullet->transform()->forward(), &hit)) {
-    projectile->Distance = hit.distance;
-    // The shot is kept in a record per projectile, reused shot after shot, so that the action
-    // itself carries only a handle and an index and a shot allocates nothing.
-    uint32_t index = 0;
-    while (index < arrivals_.size() && arrivals_[index].projectile.get() != projectile) ++index;
-    if (index == arrivals_.size()) arrivals_.emplace_back();
-    arrivals_[index] = ArrivalRecord{hit.collider, hit.rigidbody, hit.point, hit.normal, hit.distance, projectile,
-                                     damage};
-    Ref<AIFireBrain> self(this);
-    projectile->onBulletReachEvent = [self, index] {
-      if (AIFireBrain* fire = self.get()) fire->Arrive(index);
-    };
-  } else {
-    projectile->onBulletReachEvent = nullptr;
+  if (!Physics::Raycast(bullet->transform()->position(), bullet->transform()->forward(), &hit)) {
+    projectile->Course(kUnhitDistance, kArrivalThreshold, kBulletLifetime, nullptr);
+    return;
   }
+  // The shot is kept in a record per projectile, reused shot after shot, so that the action itself
+  // carries only a handle and an index and a shot allocates nothing.
+  Component* carrier = dynamic_cast<Component*>(projectile);
+  uint32_t index = 0;
+  while (index < arrivals_.size() && arrivals_[index].projectile.get() != carrier) ++index;
+  if (index == arrivals_.size()) arrivals_.emplace_back();
+  arrivals_[index] = ArrivalRecord{hit.collider, hit.rigidbody, hit.point, hit.normal, hit.distance, carrier, damage};
+  Ref<AIFireBrain> self(this);
+  projectile->Course(hit.distance, kArrivalThreshold, kBulletLifetime, [self, index] {
+    if (AIFireBrain* fire = self.get()) fire->Arrive(index);
+  });
 }
 
 void AIFireBrain::FireBullet() {
@@ -268,16 +257,14 @@ void AIFireBrain::FireBullet() {
   GameObject* bullet =
       pool ? pool->GetPrefab(isRoboBullet ? ImpactsPoolManager::RobotBulletSlot : ImpactsPoolManager::BulletSlot)
            : nullptr;
-  Projectile* projectile = ProjectileOf(bullet);
+  FiredProjectile* projectile = FiredProjectile::FindOn(bullet);
   if (!projectile) return;
   // The ring hands out its oldest bullet even while it still flies; restart it cleanly.
   if (bullet->activeSelf()) bullet->SetActive(false);
   Transform* muzzle = Muzzle();
-  projectile->damageSender = muzzle->gameObject();
-  projectile->Speed = bulletForce;
+  projectile->Load(muzzle->gameObject(), bulletForce, damage);
   bullet->transform()->SetPositionAndRotation(
       muzzle->position(), Quaternion::LookRotation(calculateRaycastDirection()) * Quaternion::Euler(aimOffset));
-  projectile->damage = damage;
   bullet->SetActive(true);
   ArmProjectile(bullet, projectile);
 }
@@ -285,16 +272,14 @@ void AIFireBrain::FireBullet() {
 void AIFireBrain::FirePellet() {
   ImpactsPoolManager* pool = pool_.get();
   GameObject* pellet = pool ? pool->GetPrefab(ImpactsPoolManager::BulletSlot) : nullptr;
-  Projectile* projectile = ProjectileOf(pellet);
+  FiredProjectile* projectile = FiredProjectile::FindOn(pellet);
   if (!projectile) return;
   if (pellet->activeSelf()) pellet->SetActive(false);
   Transform* muzzle = Muzzle();
   const Vector3 spread = Random::insideUnitSphere() * shotgunSpreadAngle + aimOffset;
   pellet->transform()->SetPositionAndRotation(
       muzzle->position(), Quaternion::LookRotation(calculateRaycastDirection()) * Quaternion::Euler(spread));
-  projectile->damageSender = muzzle->gameObject();
-  projectile->Speed = bulletForce;
-  projectile->damage = damage;
+  projectile->Load(muzzle->gameObject(), bulletForce, damage);
   ArmProjectile(pellet, projectile);
   pellet->SetActive(true);
 }

@@ -36,7 +36,7 @@ class AIBrain;
 class PlayerMovementController;
 class ImpactsPoolManager;
 class AIBrainAnimationsController;
-class Projectile;
+class FiredProjectile;
 class Collider;
 class Rigidbody;
 
@@ -136,7 +136,7 @@ class AIFireBrain : public Component {
     Vector3 point;
     Vector3 normal;
     float distance = 0;
-    Ref<Component> projectile;  // a Projectile
+    Ref<Component> projectile;  // the FiredProjectile that carries the shot
     float damage = 0;
   };
   Routine BurstSequences();
@@ -145,7 +145,7 @@ class AIFireBrain : public Component {
   void FirePellet();
   void FireMissile();
   void Arrive(uint32_t index);
-  void ArmProjectile(GameObject* bullet, Projectile* projectile);
+  void ArmProjectile(GameObject* bullet, FiredProjectile* projectile);
   void PlayShotSound();
   void PlayFiring(bool isFiring);
   AIBrainAnimationsController* Animations() const;

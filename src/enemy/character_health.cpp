@@ -5,7 +5,10 @@
 
 #include "enemy/health_bar.h"
 #include "platform/kit/character_health.h"
+#include "platform/engine/trace.h"
 #include "platform/tween.h"
+#include "session/enemy.h"
+#include "session/level_manager.h"
 
 namespace redoubt {
 namespace {
@@ -94,10 +97,10 @@ void Character_Health::Deal(float amount, GameObject* sender, const RaycastHit& 
   onTakeDamage.Invoke();
   NotifyChange();
 
-  if (Health <= 0 && !deathRun_) {
-    deathRun_ = true;
-    Die(sender, raycastHit, rbBodyHit, IsHead);
-  }
+  // Every fall to 0 is a death: one healed back up after its death (a health kit, a scene event)
+  // dies again, with its ragdoll, effects and death event. The roster's own listener was dropped at
+  // the first death, so the level still counts the enemy once.
+  if (Health <= 0) Die(sender, raycastHit, rbBodyHit, IsHead);
   if (lowHealthThreshhold >= static_cast<float>(Health)) onLowhealthEvent.Invoke();
 }
 
@@ -119,6 +122,7 @@ void Character_Health::Die(GameObject* sender, const RaycastHit& raycastHit, Rig
     rbBodyHit->AddForceAtPosition(direction * hitForce, raycastHit.point, ForceMode::Impulse);
   }
   if (ExternalTarget) return;
+  if (Trace::IsOpen()) Trace::Write("death", {{"object", self->name()}, {"head", isHead}, {"health", "Character_Health"}});
 
   // The handlers below may destroy or deactivate this object; keep a handle to notice.
   Ref<Character_Health> alive(this);
@@ -143,17 +147,10 @@ void Character_Health::Die(GameObject* sender, const RaycastHit& raycastHit, Rig
 }
 
 void Character_Health::LastEnemyCheck() {
-  // The roster lives in the session: its Enemy and LevelManager are read by their registered names,
-  // so this health builds and runs in scenes that have no roster (drums, breakables, tests).
-  if (Component* enemy = gameObject()->GetComponent("Enemy")) {
-    Variant level = ReadField(enemy, "levelManager");
-    if (const ObjectRefValue* ref = level.as<ObjectRefValue>())
-      CurrentLevel = Ref<Component>(dynamic_cast<Component*>(ObjectTable::Lookup(ref->id)));
-  }
-  if (!CurrentLevel) return;
-  Variant count = ReadField(CurrentLevel.get(), "aliveEnemyCount");
+  if (const Enemy* enemy = gameObject()->GetComponent<Enemy>()) CurrentLevel = enemy->levelManager;
+  const LevelManager* level = CurrentLevel.get();
   // The roster has not yet counted this death: one left means this was the last.
-  if (count.isNumber() && count.toInt() <= 1) DoSlowMotion(0.5f, 0.5f);
+  if (level && level->aliveEnemyCount <= 1) DoSlowMotion(0.5f, 0.5f);
 }
 
 void Character_Health::NotifyChange() {
@@ -184,7 +181,6 @@ void Character_Health::OnDead() {
 void Character_Health::OnResurrect() {
   _isDead = false;
   if (Health <= 0) Health = 0;
-  deathRun_ = false;
 }
 
 void Character_Health::LateUpdate() {

@@ -9,10 +9,13 @@
 // the explosion template, the headshot badge, the slow motion of the level's last enemy,
 // `onDieEvent` (fired, then all its run-time listeners dropped, so the roster counts each death
 // once), a death sound and the removal of the floating health bar. Later damage is ignored while
-// `Health` is 0.
+// `Health` is 0; a health healed after its death dies again at its next fall to 0 (the roster's
+// listener is gone by then, so the level counts the enemy once). Each death is a "death" line in
+// the trace.
 //
-// Hit zones of the character kit reach this health through `kit::HealthTarget`: they record their
-// head flag in `isHeadshot` and call `Deal` with the zone's scaled damage.
+// The level's roster reaches it through `EnemyHealthLink`, hit zones of the character kit through
+// `kit::HealthTarget`: they record their head flag in `isHeadshot` and call `Deal` with the zone's
+// scaled damage.
 //
 // Every enabled instance is listed in a static map from its object (`Get`, `Contains`).
 
@@ -21,10 +24,13 @@
 #include "platform/engine.h"
 #include "platform/engine/physics/physics_components.h"
 #include "platform/kit/body_part_health.h"
+#include "session/enemy_health_link.h"
 
 namespace redoubt {
 
-class Character_Health : public Component, public kit::HealthTarget {
+class LevelManager;
+
+class Character_Health : public Component, public kit::HealthTarget, public EnemyHealthLink {
  public:
   // Scene-set -----------------------------------------------------------------------------------
   /// Current health, 0..MaxHealth (a negative authored value reads as 0).
@@ -75,7 +81,7 @@ class Character_Health : public Component, public kit::HealthTarget {
 
   // State ---------------------------------------------------------------------------------------
   /// The level (`LevelManager`) that counts this enemy, cached from its `Enemy` component at death.
-  Ref<Component> CurrentLevel;
+  Ref<LevelManager> CurrentLevel;
   /// Head flag of the last hit delivered through a hit zone; recorded only.
   bool isHeadshot = false;
   /// Set only by OnDead, cleared only by OnResurrect.
@@ -115,6 +121,12 @@ class Character_Health : public Component, public kit::HealthTarget {
   void ReceiveZoneDamage(float amount, GameObject* sender, const RaycastHit& hit, Rigidbody* body,
                          bool isHead) override;
 
+  // EnemyHealthLink: how the level's roster and `Enemy` reach this health (the roster's death report
+  // is a run-time listener of onDieEvent, so it goes with the first death).
+  int LinkedHealth() const override { return Health > 0 ? Health : 0; }
+  void DealUnattributed(float amount) override { DealDamage(amount); }
+  SceneEvent& DieEvent() override { return onDieEvent; }
+
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -125,7 +137,6 @@ class Character_Health : public Component, public kit::HealthTarget {
   void NotifyChange();
   void Die(GameObject* sender, const RaycastHit& raycastHit, Rigidbody* rbBodyHit, bool isHead);
   void LastEnemyCheck();
-  bool deathRun_ = false;  // the death sequence ran and no OnResurrect followed yet
 };
 
 }  // namespace redoubt

@@ -1,5 +1,7 @@
 #include "enemy/drum_blast.h"
 
+#include <algorithm>
+
 #include "enemy/character_health.h"
 #include "enemy/impacts_pool_manager.h"
 
@@ -25,12 +27,17 @@ void DrumBlast::blast() {
     }
   }
   Physics::OverlapSphere(center, damageRadius, overlaps_, layerToDamage);
-  // Colliders stay valid through the walk: destroys take effect at the end of the frame.
+  // Each health found takes the blast once, however many of its colliders the sphere reaches (a
+  // character's capsule and hit zones lead to one health). The healths are gathered before any is
+  // dealt to: a death may set off another drum, whose blast runs inside this one. They stay valid
+  // through the walk, as destroys take effect at the end of the frame.
+  struck_.clear();
   for (Collider* collider : overlaps_) {
     if (!collider) continue;
-    if (auto* health = collider->GetComponentInParent<Character_Health>())
-      health->Deal(damage, nullptr, RaycastHit{}, nullptr, false);
+    auto* health = collider->GetComponentInParent<Character_Health>();
+    if (health && std::find(struck_.begin(), struck_.end(), health) == struck_.end()) struck_.push_back(health);
   }
+  for (Character_Health* health : struck_) health->Deal(damage, nullptr, RaycastHit{}, nullptr, false);
   blasting_ = false;
 }
 

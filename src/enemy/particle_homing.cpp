@@ -1,5 +1,7 @@
 #include "enemy/particle_homing.h"
 
+#include <algorithm>
+
 #include "enemy/character_health.h"
 #include "platform/kit/character_health.h"
 
@@ -21,6 +23,7 @@ void particleHoming::Start() {
   explosions_.reserve(8);
   spareExplosions_.reserve(8);
   overlaps_.reserve(16);
+  struck_.reserve(16);
 }
 
 void particleHoming::SetSpeed() {
@@ -74,14 +77,22 @@ void particleHoming::Explode(const ParticleCollisionEvent& event) {
   }
   if (auto* source = GetComponent<AudioSource>(); source && explosionSound) source->PlayOneShot(explosionSound);
 
+  // One blast, one damage per health: a character's capsule and its hit zones all lead to the same
+  // health, which must not take the blast once per collider.
   Physics::OverlapSphere(event.intersection, damageRadius, overlaps_, layerToDamage);
+  struck_.clear();
   for (Collider* collider : overlaps_) {
     if (!collider) continue;
-    if (IsAi) {
-      if (auto* kitHealth = collider->GetComponentInParent<kit::CharacterHealth>()) kitHealth->Deal(damage, false);
-    } else if (auto* health = collider->GetComponentInParent<Character_Health>()) {
-      health->Deal(damage, nullptr, RaycastHit{}, nullptr, false);
-    }
+    Component* health = IsAi ? static_cast<Component*>(collider->GetComponentInParent<kit::CharacterHealth>())
+                             : static_cast<Component*>(collider->GetComponentInParent<Character_Health>());
+    if (!health || std::find(struck_.begin(), struck_.end(), health) != struck_.end()) continue;
+    struck_.push_back(health);
+  }
+  for (Component* health : struck_) {
+    if (IsAi)
+      static_cast<kit::CharacterHealth*>(health)->Deal(damage, false);
+    else
+      static_cast<Character_Health*>(health)->Deal(damage, nullptr, RaycastHit{}, nullptr, false);
   }
 }
 

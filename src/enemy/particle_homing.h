@@ -6,9 +6,10 @@
 // collider, an instance of `explosionEffect` is played at the point (the missile makes three at its
 // first strike and reuses them, see TakeExplosion; each is put away, deactivated,
 // `explosionLifetime` scaled seconds after its strike, and destroyed with the missile), `explosionSound`
-// plays, and every health on or above a collider within `damageRadius` takes `damage`: the kit
-// health of characters for a missile fired by an enemy (`IsAi`), the game's Character_Health for
-// one fired by the player's side.
+// plays, and every health on or above a collider within `damageRadius` takes `damage` once (a
+// character whose capsule and hit zones are all inside takes it once, not once per collider): the
+// kit health of characters for a missile fired by an enemy (`IsAi`), the game's Character_Health
+// for one fired by the player's side.
 
 #include <vector>
 
@@ -27,7 +28,7 @@ struct ParticleCollisionEvent {
 
 class particleHoming : public Component {
  public:
-  float damage = 5.0f;        ///< points per collider inside the sphere
+  float damage = 5.0f;        ///< points to each health inside the sphere
   float damageRadius = 5.0f;  ///< metres
   uint32_t layerToDamage = Physics::AllLayers;
   float speed = 10.0f;        ///< metres per second, given to the particle system by SetSpeed
@@ -69,6 +70,7 @@ class particleHoming : public Component {
   std::vector<Live> explosions_;             // playing, oldest first
   std::vector<Ref<GameObject>> spareExplosions_;  // put away, ready for the next strike
   std::vector<Collider*> overlaps_;
+  std::vector<Component*> struck_;  // the healths one blast deals to, each once
   std::vector<ParticleCollisionEvent> matching_;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
-// PlayerActions: what the human player's side announces to the enemies. The player's weapon raises
-// `OnPlayerFired` every time it fires; patrolling enemies listen to it to join the fight.
+// PlayerActions: what the human player's side announces to the enemies. Every shot of the human
+// player's weapon (a kit gun marked as the player's) raises `OnPlayerFired`; patrolling enemies
+// listen to it to join the fight. The kit's own notice of the player's shots is forwarded here
+// for as long as the program runs (player_actions.cpp), so the level scene wires nothing for it.
 
 #include "platform/engine/events.h"
 

@@ -323,7 +323,12 @@ Routine PlayerMovementController::EndStandaloneLater() {
 }
 
 void PlayerMovementController::ChangeStateToAttackPlayer() {
-  if (attackPlayerOnFire) currentMoveState = playerMoveState::Idle;
+  if (!attackPlayerOnFire) return;
+  currentMoveState = playerMoveState::Idle;
+  // It attacks from where it is: a trip under way ends here. (Idle waits while the enemy moves, and
+  // only a trip's arrival would tell it that it no longer does.)
+  isMoving = false;
+  if (NavMeshAgent* agent = navmeshAgent.get(); agent && agent->isOnNavMesh()) agent->Stop();
 }
 
 // Death, HUD, turning --------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "enemy/ai_enums.h"
+#include "session/enemy_set_up.h"
 #include "platform/engine.h"
 #include "platform/tween.h"
 
@@ -40,7 +41,7 @@ struct WeaponsConfigsNpcs {
   Ref<GameObject> Model;
 };
 
-class PlayerMovementController : public Component {
+class PlayerMovementController : public Component, public EnemySetUpTarget {
  public:
   // Set by the level at spawn ------------------------------------------------------------------------
   WeaponType WeaponType_Player = WeaponType::Rifle;
@@ -142,7 +143,8 @@ class PlayerMovementController : public Component {
   void ActivePlayerOnPlayerFire();
   /// Shows the alert once, disables the patrol and clears IsStandalone 0.5 s later (scaled).
   void DisableStandalone();
-  /// With attackPlayerOnFire: the move state becomes Idle.
+  /// With attackPlayerOnFire: the move state becomes Idle, and a trip under way stops there (the
+  /// enemy attacks from where it is).
   void ChangeStateToAttackPlayer();
   /// The enemy died: stops for good and plays the death.
   void OnPlayerDeath();
@@ -161,6 +163,12 @@ class PlayerMovementController : public Component {
   /// Destroys the enemy after 2 s / at once.
   void DestroyMe();
   void DestroyObject();
+
+  /// The level's set-up of an enemy it creates (waypoint_ai_set_up.cpp): this controller's spots,
+  /// states, weapon, patrol flag and target; the patrol's state and route; the fire controller's
+  /// burst count (on this object or below); the brain's target; the animation layers' controller
+  /// and left-hand grip.
+  void ApplySetUp(const EnemySetUp& setUp) override;
 
   void Start() override;
   void Update() override;

@@ -36,6 +36,38 @@ void Crosshair::Awake() {
 
 void Crosshair::Start() { EnsureReticle(); }
 
+// The reticle drawn as its strokes: four ticks from the edges of the sprite's rectangle towards the
+// aim point and a dot on it, each a white bar over a dark one a little wider, so it reads on sand
+// and sky alike. The strokes stretch over parts of the reticle's rectangle, so they follow its size.
+namespace {
+struct Stroke {
+  Vector2 anchorMin, anchorMax;
+  bool vertical;  // thin across x (a vertical bar), else thin across y
+};
+constexpr Stroke kStrokes[] = {
+    {{0.5f, 0.62f}, {0.5f, 1.0f}, true},  {{0.5f, 0.0f}, {0.5f, 0.38f}, true},
+    {{0.0f, 0.5f}, {0.38f, 0.5f}, false}, {{0.62f, 0.5f}, {1.0f, 0.5f}, false},
+    {{0.5f, 0.5f}, {0.5f, 0.5f}, true},  // the dot
+};
+constexpr float kStrokeWidth = 2.0f;    // pixels
+constexpr float kOutlineWidth = 1.0f;   // pixels of dark edge on each side
+constexpr Color kOutline{0.0f, 0.0f, 0.0f, 0.6f};
+
+Image* AddStroke(Transform* parent, const Stroke& stroke, float width, Color color) {
+  GameObject* go = GameObject::Create("Stroke", parent);
+  RectTransform* rt = go->AddComponent<RectTransform>();
+  rt->SetAnchorMin(stroke.anchorMin);
+  rt->SetAnchorMax(stroke.anchorMax);
+  const bool dot = stroke.anchorMin == stroke.anchorMax;
+  rt->SetSizeDelta(dot ? Vector2{width, width} : stroke.vertical ? Vector2{width, 0} : Vector2{0, width});
+  rt->SetAnchoredPosition({0, 0});
+  Image* image = go->AddComponent<Image>();
+  image->raycastTarget = false;
+  image->color = color;
+  return image;
+}
+}  // namespace
+
 void Crosshair::EnsureReticle() {
   if (reticle_) return;
   GameObject* root = GameObject::Create("Crosshair Reticle");
@@ -46,9 +78,15 @@ void Crosshair::EnsureReticle() {
   rt->SetAnchorMin({0, 0});
   rt->SetAnchorMax({0, 0});
   rt->SetPivot({0, 0});
+  // The sprite's own image carries the sprite and the colour; it draws nothing itself (clear), the
+  // strokes below draw the reticle.
   Image* image = go->AddComponent<Image>();
   image->raycastTarget = false;
   image->SetEnabled(false);
+  for (const Stroke& stroke : kStrokes) AddStroke(go->transform(), stroke, kStrokeWidth + 2 * kOutlineWidth, kOutline);
+  strokes_.clear();
+  for (const Stroke& stroke : kStrokes) strokes_.emplace_back(AddStroke(go->transform(), stroke, kStrokeWidth, Color::white()));
+  go->SetActive(false);
   reticleRoot_ = root;
   reticle_ = image;
 }
@@ -115,10 +153,12 @@ void Crosshair::Present() {
   EnsureReticle();
   Image* image = reticle_.get();
   if (!image) return;
-  image->SetEnabled(draw_.visible);
+  image->gameObject()->SetActive(draw_.visible);
   if (!draw_.visible) return;
   image->sprite = draw_.sprite;
-  image->color = draw_.color;
+  image->color = Color{1, 1, 1, 0};
+  for (auto& stroke : strokes_)
+    if (Image* s = stroke.get()) s->color = draw_.color;
   RectTransform* rt = image->gameObject()->GetComponent<RectTransform>();
   const float screenHeight = static_cast<float>(Screen::height());
   rt->SetSizeDelta({draw_.rect.width, draw_.rect.height});
@@ -133,7 +173,7 @@ void Crosshair::OnGUI() {
 
 void Crosshair::OnDisable() {
   draw_ = CrosshairDraw{};
-  if (Image* image = reticle_.get()) image->SetEnabled(false);
+  if (Image* image = reticle_.get()) image->gameObject()->SetActive(false);
 }
 
 void Crosshair::OnDestroy() {

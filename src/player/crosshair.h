@@ -7,15 +7,19 @@
 // and its on-screen size matches the spread angle at the camera's field of view. Each weapon type
 // has its own look; a gun with its own reticle uses that.
 //
-// Showing it: the GUI pass of this engine has no immediate-mode drawing, so the crosshair keeps one
-// UI image of its own on a screen-space canvas ("Crosshair Reticle", sorting order 1000, never a
-// ray-cast target, so it never blocks a touch) and places it where the reticle goes. The renderer
-// draws that image with the rest of the UI, so recorded frames and the window show it. `lastDraw()`
-// is what the pass decided, for tests and probes.
+// Showing it: the GUI pass of this engine has no immediate-mode drawing, so the crosshair keeps a
+// reticle of its own on a screen-space canvas ("Crosshair Reticle", sorting order 1000, never a
+// ray-cast target, so it never blocks a touch) and places it where the reticle goes: the sprite's
+// rectangle, drawn as its strokes (four ticks from its edges towards the aim point and a dot, white
+// on a dark edge), which stretch with the rectangle as the spread changes. The renderer draws it
+// with the rest of the UI, so recorded frames and the window show it. `lastDraw()` is what the pass
+// decided, for tests and probes.
 //
 // Sprite geometry: a sprite's pivot is measured from its region's lower-left corner (assets.h), so
 // the pivot lands on the projected aim point with x = point.x − width × pivot.x / region.width and
 // (GUI y down) y = screen height − point.y − size × (region.height − pivot.y) / region.height.
+
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/kit/third_person_camera.h"
@@ -80,6 +84,7 @@ class Crosshair : public Component {
   CrosshairDraw draw_;
   Ref<GameObject> reticleRoot_;
   Ref<Image> reticle_;
+  std::vector<Ref<Image>> strokes_;  // the white strokes, tinted with the draw's colour
 };
 
 }  // namespace redoubt

@@ -9,14 +9,11 @@
 // later): OnWaveEnd, firing held (`GameManager::isPause`), then the next wave — or, after the final
 // wave, GameManager::LevelComplete 2 s (scaled) later. Waves run once each, in list order.
 //
-// Reaching the waypoint AI (enemy subsystem, which builds on the session): a created enemy is set
-// up through the fields of its AI components written by name — `PlayerMovementController`
-// (waypointManager, initialPoint, onReachState, toShiftStates, WeaponType_Player, DefaultStandalone,
-// playerTransform), `WaypointWalker` (DefaultState, WayPointGroup), `AIFireBrain` on the enemy or
-// its children (minBurstSequences, maxBursetSequences), `AIBrain` (potentialTarget) and
-// `AIBrainAnimationsController` (brainAnimationsController, UseIk). An enemy without one of them
-// simply skips that step. The enumerations below carry the waypoint AI's value names, and travel by
-// name. Its death reaches the roster through its health's death event (enemy_health_link.h).
+// Reaching the waypoint AI (enemy subsystem, which builds on the session): a created enemy takes
+// its set-up through `EnemySetUpTarget` (enemy_set_up.h), which the AI's locomotion controller
+// implements; an enemy without one simply takes none. The enumerations below carry the waypoint
+// AI's value names and numbers. Its death reaches the roster through its health's death event
+// (enemy_health_link.h).
 //
 // Delayed calls (release of a wave's enemies, delayed wave ends) and the completion routine run in
 // scaled time: slow motion stretches them and a paused game holds them.

@@ -1,34 +1,20 @@
 // LevelManager: creating one enemy from a template and setting up its waypoint AI.
 //
-// The AI components belong to the enemy subsystem, which builds on the session: they are found by
-// their registered type names and their fields written by name (see level_manager.h). A write that
-// a component refuses (a field it does not have, a value it cannot take) is logged as a warning
-// and the set-up goes on.
+// The AI components belong to the enemy subsystem, which builds on the session: the set-up goes to
+// them through `EnemySetUpTarget` (enemy_set_up.h), which their locomotion controller implements.
 
 #include "platform/aim_ik/aim_solver.h"
-#include "platform/engine/animation/animator.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
-#include "platform/engine/reflect.h"
 #include "platform/engine/scene.h"
 #include "session/enemy.h"
 #include "session/enemy_health_link.h"
+#include "session/enemy_set_up.h"
 #include "session/level_manager.h"
 
 namespace redoubt {
 namespace {
-
-Variant RefValue(const Object* o) { return ObjectRefValue{o ? o->id() : ObjectId{}}; }
-
-/// The first component of type `typeName` on `object` or below it, active or not.
-Component* FindInChildren(const GameObject* object, std::string_view typeName) {
-  if (!object) return nullptr;
-  if (Component* c = object->GetComponent(typeName)) return c;
-  for (auto& child : object->children())
-    if (Component* c = FindInChildren(child.get(), typeName)) return c;
-  return nullptr;
-}
 
 AimIK* FindAimIK(const GameObject* object) {
   if (!object) return nullptr;
@@ -36,13 +22,6 @@ AimIK* FindAimIK(const GameObject* object) {
   for (auto& child : object->children())
     if (AimIK* ik = FindAimIK(child.get())) return ik;
   return nullptr;
-}
-
-void Write(Component* component, std::string_view field, const Variant& value) {
-  if (!component) return;
-  std::string error;
-  if (!WriteField(component, field, value, &error))
-    Debug::LogWarning("Enemy set-up: " + component->typeInfo()->name + "." + std::string(field) + ": " + error);
 }
 
 }  // namespace
@@ -69,53 +48,32 @@ void LevelManager::SetUpEnemyClassification(EnemyClassification c) {
     Debug::LogWarning("Enemy " + enemy->name() + " has no health that reports its death to the level.");
   }
 
-  // 3. Locomotion: spots, states and weapon.
-  Component* controller = enemy->GetComponent("PlayerMovementController");
-  Write(controller, "waypointManager", RefValue(C_wave.thisWayPointManger.get()));
-  Write(controller, "initialPoint", RefValue(c.initialPoint.get()));
-  Write(controller, "onReachState", Codec<playerMoveState>::Write(c.onReachState));
-  Write(controller, "toShiftStates", Codec<std::vector<playerMoveState>>::Write(c.toShiftStates));
-  Write(controller, "WeaponType_Player", Codec<WeaponType>::Write(c.WeapontType));
+  // 3 to 8. The waypoint AI: spots, states and weapon; the patrol; the burst length; the player
+  // as target; the animation controller and the left-hand grip.
+  EnemySetUp setUp;
+  setUp.waypointManager = C_wave.thisWayPointManger.get();
+  setUp.initialPoint = c.initialPoint.get();
+  setUp.onReachState = c.onReachState;
+  setUp.toShiftStates = c.toShiftStates;
+  setUp.weaponType = c.WeapontType;
+  setUp.standAlone = c.StandAloneOnStart;
+  if (c.StandAloneOnStart) {
+    const bool idles = !c.wanderWayPointGroup || c.DefaultWanderState == state::Idle;
+    setUp.wanderState = idles ? state::Idle : c.DefaultWanderState;
+    if (!idles && c.DefaultWanderState == state::Wandering) setUp.wanderWayPointGroup = c.wanderWayPointGroup.get();
+  }
+  setUp.burstSequences = c.minBurstSequences;
+  setUp.player = player.get();
+  setUp.animatorOverride = c.OveRideanimator;
+  setUp.useIk = c.usekIk;
+  if (EnemySetUpTarget* ai = EnemySetUpTarget::FindOn(enemy)) ai->ApplySetUp(setUp);
 
   // 4. Aim offset.
   Enemy* enemyComponent = enemy->GetComponent<Enemy>();
   if (c.isaimoffset && enemyComponent) enemyComponent->aimmultiplier = c.aimmultiplier;
 
-  // 5. Stand-alone patrol.
-  if (c.StandAloneOnStart) {
-    Component* walker = enemy->GetComponent("WaypointWalker");
-    Write(walker, "DefaultState", Codec<state>::Write(c.DefaultWanderState));
-    Write(controller, "DefaultStandalone", true);
-    if (!c.wanderWayPointGroup || c.DefaultWanderState == state::Idle)
-      Write(walker, "DefaultState", Codec<state>::Write(state::Idle));
-    else if (c.DefaultWanderState == state::Wandering)
-      Write(walker, "WayPointGroup", RefValue(c.wanderWayPointGroup.get()));
-  }
-
-  // 6. Burst length.
-  Component* fireBrain = FindInChildren(enemy, "AIFireBrain");
-  Write(fireBrain, "minBurstSequences", c.minBurstSequences);
-  Write(fireBrain, "maxBursetSequences", c.minBurstSequences);
-
-  // 7. The player is the target.
-  Transform* target = player.get();
-  Write(controller, "playerTransform", RefValue(target));
-  Write(enemy->GetComponent("AIBrain"), "potentialTarget", RefValue(target));
-  if (AimIK* ik = FindAimIK(enemy)) ik->solver.target = target;
-
-  // 8. Animation controller and hand IK.
-  if (Component* animations = enemy->GetComponent("AIBrainAnimationsController")) {
-    if (c.OveRideanimator) {
-      // The animations controller finds its animator when it wakes; an enemy still asleep has not
-      // yet, and its animator is the one on its own object.
-      Animator* animator = nullptr;
-      if (auto r = ReadField(animations, "brainAnimationsController"); auto* id = r.as<ObjectRefValue>())
-        animator = dynamic_cast<Animator*>(ObjectTable::Lookup(id->id));
-      if (!animator) animator = enemy->GetComponent<Animator>();
-      if (animator) animator->SetRuntimeAnimatorController(c.OveRideanimator);
-    }
-    Write(animations, "UseIk", c.usekIk);
-  }
+  // 7. The aim solver's target is the player too.
+  if (AimIK* ik = FindAimIK(enemy)) ik->solver.target = player.get();
 
   // 9. Awake, and known to the level and the camera.
   enemy->SetActive(true);

@@ -42,7 +42,7 @@ void PlayerMotorExtension::BreifCaseIdle() {
 void PlayerMotorExtension::TakeKnife() {
   GameManager* gm = GameManager::instance.get();
   if (!gm) return;
-  if (GameObject* input = gm->thirdPersonInput.get()) input->SendMessage("inputWeapon", kKnifeWeapon);
+  if (GameObject* input = gm->thirdPersonInput.get()) input->SendMessage("inputWeapon", Variant(kKnifeWeapon));
   gm->OPenRewardPop();
 }
 

@@ -40,7 +40,7 @@ TEST_F(HealthSceneTest, PoolsFillAndADrumBlastsItsNeighbour) {
   ASSERT_TRUE(drum && dummy);
   ASSERT_TRUE(CallMethod(drum->GetComponent<Character_Health>(), "DealDamage", Variant(50.0f)));
   EXPECT_EQ(drum->GetComponent<Character_Health>()->Health, 0);
-  EXPECT_EQ(dummy->GetComponent<Character_Health>()->Health, 40) << "two body colliders inside, 30 each";
+  EXPECT_EQ(dummy->GetComponent<Character_Health>()->Health, 70) << "two of its colliders inside, its health hurt once";
 }
 
 }  // namespace

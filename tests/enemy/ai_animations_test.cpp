@@ -3,9 +3,14 @@
 
 #include <array>
 
+#include "session/enemy_set_up.h"
 #include "enemy/ai_fixture.h"
 #include "enemy/character_health.h"
+#include "enemy/waypoint_walker.h"
+#include "enemy/m_waypoint_group.h"
+#include "enemy/ai_fire_brain.h"
 #include "platform/aim_ik.h"
+#include "session/enemy_set_up.h"
 
 namespace redoubt::testing {
 namespace {
@@ -143,6 +148,50 @@ TEST_F(AnimationsTest, EveryEnemyTemplateLoadsWithItsWaypointAISetUp) {
   }
   for (auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
   EXPECT_FALSE(Spot("Spot_B")->isSpotReserved == false) << "a dead enemy keeps its spot";
+}
+
+// The level's set-up of a created enemy reaches each part of its waypoint AI before it wakes.
+TEST_F(AnimationsTest, ALevelsSetUpReachesEveryPartOfTheWaypointAI) {
+  LoadSkirmish();
+  GameObject* route = GameObject::Create("Route");
+  auto* group = route->AddComponent<MWaypointGroup>();
+  GameObject* player = GameObject::Create("Human");
+  GameObject* enemy = Instantiate(Templates::Get("Enemy_Shotgun"), Vector3{0, 0, -4}, Quaternion::identity());
+  enemy->SetActive(false);
+  EnemySetUp setUp;
+  setUp.waypointManager = Spots();
+  setUp.initialPoint = Spot("Spot_B");
+  setUp.onReachState = LevelManager::playerMoveState::Crouched;
+  setUp.toShiftStates = {LevelManager::playerMoveState::Idle, LevelManager::playerMoveState::LowCover};
+  setUp.weaponType = LevelManager::WeaponType::ShotGun;
+  setUp.standAlone = true;
+  setUp.wanderState = LevelManager::state::Wandering;
+  setUp.wanderWayPointGroup = group;
+  setUp.burstSequences = 3;
+  setUp.player = player->transform();
+  setUp.animatorOverride = RuntimeAnimatorController::Load("enemy_robot");
+  setUp.useIk = true;
+  auto* motor = enemy->GetComponent<PlayerMovementController>();
+  EnemySetUpTarget* target = EnemySetUpTarget::FindOn(enemy);
+  ASSERT_EQ(target, motor) << "the locomotion controller takes the set-up";
+  target->ApplySetUp(setUp);
+
+  EXPECT_EQ(motor->waypointManager.get(), Spots());
+  EXPECT_EQ(motor->initialPoint.get(), Spot("Spot_B"));
+  EXPECT_EQ(motor->onReachState, playerMoveState::Crouched);
+  EXPECT_EQ(motor->toShiftStates, (std::vector<playerMoveState>{playerMoveState::Idle, playerMoveState::LowCover}));
+  EXPECT_EQ(motor->WeaponType_Player, WeaponType::ShotGun);
+  EXPECT_TRUE(motor->DefaultStandalone);
+  EXPECT_EQ(motor->playerTransform.get(), player->transform());
+  auto* walker = enemy->GetComponent<WaypointWalker>();
+  EXPECT_EQ(walker->DefaultState, WaypointWalker::state::Wandering);
+  EXPECT_EQ(walker->WayPointGroup.get(), group);
+  auto* fire = enemy->GetComponentInChildren<AIFireBrain>(true);
+  EXPECT_EQ(fire->minBurstSequences, 3);
+  EXPECT_EQ(fire->maxBursetSequences, 3);
+  EXPECT_EQ(enemy->GetComponent<AIBrain>()->potentialTarget.get(), player->transform());
+  EXPECT_TRUE(enemy->GetComponent<AIBrainAnimationsController>()->UseIk);
+  EXPECT_EQ(enemy->GetComponent<Animator>()->runtimeAnimatorController(), setUp.animatorOverride);
 }
 
 }  // namespace

@@ -6,20 +6,13 @@
 #include <cmath>
 
 #include "enemy/character_health.h"
+#include "session/level_manager.h"
 #include "platform/engine/physics/physics_components.h"
 #include "platform/kit/character_health.h"
 #include "platform/engine/engine_fixture.h"
 
 namespace redoubt {
 namespace {
-
-// Stands in for the session's roster: the health reads its count by name.
-class FakeLevel : public Component {
- public:
-  int aliveEnemyCount = 1;
-};
-const TypeRegistration<FakeLevel> fakeLevelReg =
-    Reflect<FakeLevel>("HealthTestLevel").Field("aliveEnemyCount", &FakeLevel::aliveEnemyCount);
 
 class HealthTest : public testing::EngineTest {
  protected:
@@ -85,16 +78,18 @@ TEST_F(HealthTest, DeathReportsOnceAndDropsListeners) {
   EXPECT_EQ(deaths, 1);
   EXPECT_EQ(lows, 3);
   EXPECT_EQ(hurts, 4);
-  // A listener added now would be a new one; the roster's was dropped with the death.
+  // Healed after its death (a health kit): its next fall to 0 is a death again. The listener of
+  // the first death (the roster's) went with it; one added since hears the second.
+  int secondDeaths = 0;
   h->Heal(30);
   EXPECT_EQ(h->Health, 30);
+  h->onDieEvent.AddListener([&] { ++secondDeaths; });
   Hit(h, 100);
-  EXPECT_EQ(deaths, 1) << "a body healed without a resurrection does not die (and report) twice";
-  h->OnResurrect();
-  h->Heal(10);
-  h->onDieEvent.AddListener([&] { ++deaths; });
+  EXPECT_EQ(h->Health, 0);
+  EXPECT_EQ(deaths, 1) << "the first death's listener was dropped with it";
+  EXPECT_EQ(secondDeaths, 1) << "the healed body died again";
   Hit(h, 100);
-  EXPECT_EQ(deaths, 2);
+  EXPECT_EQ(secondDeaths, 1) << "a body at 0 takes no more damage";
 }
 
 TEST_F(HealthTest, HeadshotAndExternalTarget) {
@@ -177,9 +172,10 @@ TEST_F(HealthTest, LastEnemyDeathSlowsTimeOnRealClock) {
     Time::SetFixedDeltaTime(0.02f);
     Character_Health* h = Make(10);
     GameObject* level = GameObject::Create("Level");
-    auto* roster = level->AddComponent<FakeLevel>();
+    level->SetActive(false);  // a roster that has not started: no waves, only its count
+    auto* roster = level->AddComponent<LevelManager>();
     roster->aliveEnemyCount = alive;
-    h->CurrentLevel = Ref<Component>(roster);
+    h->CurrentLevel = Ref<LevelManager>(roster);
     Frames(1);
     Hit(h, 10);
     Frames(30);  // 0.5 s real: the ease down is done

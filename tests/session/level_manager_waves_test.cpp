@@ -5,6 +5,7 @@
 
 #include "session/enemy.h"
 #include "session/enemy_health_link.h"
+#include "session/enemy_set_up.h"
 #include "session/level_session_fixture.h"
 
 namespace redoubt::testing {
@@ -48,43 +49,22 @@ static const TypeRegistration<LinkedEnemyHealth> kLinked =
     Reflect<LinkedEnemyHealth>("Test_LinkedEnemyHealth").Field("Health", &LinkedEnemyHealth::Health);
 
 // Waypoint-AI stand-ins with the fields the roster writes by name.
-class FakeMovementController : public Component {
+// Stands in for the waypoint AI's locomotion controller: keeps the set-up the roster hands over.
+class FakeMovementController : public Component, public EnemySetUpTarget {
  public:
-  Ref<Object> waypointManager, initialPoint;
-  std::string onReachState, WeaponType_Player;
-  std::vector<std::string> toShiftStates;
-  bool DefaultStandalone = false;
-  Ref<Transform> playerTransform;
+  void ApplySetUp(const EnemySetUp& setUp) override {
+    taken = setUp;
+    ++setUps;
+  }
+  EnemySetUp taken;
+  int setUps = 0;
 };
 static const TypeRegistration<FakeMovementController> kMovement =
-    Reflect<FakeMovementController>("PlayerMovementController")
-        .Field("waypointManager", &FakeMovementController::waypointManager)
-        .Field("initialPoint", &FakeMovementController::initialPoint)
-        .Field("onReachState", &FakeMovementController::onReachState)
-        .Field("toShiftStates", &FakeMovementController::toShiftStates)
-        .Field("WeaponType_Player", &FakeMovementController::WeaponType_Player)
-        .Field("DefaultStandalone", &FakeMovementController::DefaultStandalone)
-        .Field("playerTransform", &FakeMovementController::playerTransform);
-class FakeWalker : public Component {
- public:
-  std::string DefaultState = "Wandering";
-  Ref<Object> WayPointGroup;
-};
-static const TypeRegistration<FakeWalker> kWalker = Reflect<FakeWalker>("WaypointWalker")
-                                                        .Field("DefaultState", &FakeWalker::DefaultState)
-                                                        .Field("WayPointGroup", &FakeWalker::WayPointGroup);
-class FakeFireBrain : public Component {
- public:
-  int32_t minBurstSequences = 0, maxBursetSequences = 0;
-};
-static const TypeRegistration<FakeFireBrain> kFire = Reflect<FakeFireBrain>("AIFireBrain")
-                                                         .Field("minBurstSequences", &FakeFireBrain::minBurstSequences)
-                                                         .Field("maxBursetSequences", &FakeFireBrain::maxBursetSequences);
+    Reflect<FakeMovementController>("PlayerMovementController");
 
 constexpr const char* kGrunt = R"({"name": "Grunt", "active": false, "components": [
     {"type": "Enemy", "fields": {"IsAlive": true}}, {"type": "Character_Health"},
-    {"type": "PlayerMovementController"}, {"type": "WaypointWalker"}],
-  "children": [{"name": "Gun", "components": [{"type": "AIFireBrain"}]}]})";
+    {"type": "PlayerMovementController"}]})";
 constexpr const char* kLinkedGrunt = R"({"name": "LinkedGrunt", "components": [
     {"type": "Enemy", "fields": {"IsAlive": true}}, {"type": "Test_LinkedEnemyHealth"}]})";
 
@@ -243,19 +223,18 @@ TEST_F(LevelManagerWavesTest, ACreatedEnemyIsSetUpFromItsClassification) {
   auto grunts = Clones("Grunt");
   ASSERT_EQ(grunts.size(), 1u);
   auto* move = grunts[0]->GetComponent<FakeMovementController>();
-  EXPECT_EQ(move->waypointManager.get(), manager);
-  EXPECT_EQ(move->initialPoint.get(), spot);
-  EXPECT_EQ(move->onReachState, "Crouched");
-  EXPECT_EQ(move->toShiftStates, (std::vector<std::string>{"Idle", "LowCover"}));
-  EXPECT_EQ(move->WeaponType_Player, "ShotGun");
-  EXPECT_TRUE(move->DefaultStandalone);
-  EXPECT_EQ(move->playerTransform.get(), player->transform());
-  auto* walker = grunts[0]->GetComponent<FakeWalker>();
-  EXPECT_EQ(walker->DefaultState, "Wandering");
-  EXPECT_EQ(walker->WayPointGroup.get(), route);
-  auto* fire = grunts[0]->GetComponentInChildren<FakeFireBrain>();
-  EXPECT_EQ(fire->minBurstSequences, 4);
-  EXPECT_EQ(fire->maxBursetSequences, 4);
+  ASSERT_EQ(move->setUps, 1);
+  const EnemySetUp& taken = move->taken;
+  EXPECT_EQ(taken.waypointManager, manager);
+  EXPECT_EQ(taken.initialPoint, spot);
+  EXPECT_EQ(taken.onReachState, LevelManager::playerMoveState::Crouched);
+  EXPECT_EQ(taken.toShiftStates, c.toShiftStates);
+  EXPECT_EQ(taken.weaponType, LevelManager::WeaponType::ShotGun);
+  EXPECT_TRUE(taken.standAlone);
+  EXPECT_EQ(taken.wanderState, LevelManager::state::Wandering);
+  EXPECT_EQ(taken.wanderWayPointGroup, route);
+  EXPECT_EQ(taken.burstSequences, 4);
+  EXPECT_EQ(taken.player, player->transform());
   EXPECT_EQ(grunts[0]->GetComponent<Enemy>()->aimmultiplier, 1.5f);
 }
 
@@ -267,7 +246,10 @@ TEST_F(LevelManagerWavesTest, AWandererWithoutARouteIdles) {
   Frames(1);
   auto grunts = Clones("Grunt");
   ASSERT_EQ(grunts.size(), 1u);
-  EXPECT_EQ(grunts[0]->GetComponent<FakeWalker>()->DefaultState, "Idle");
+  const EnemySetUp& taken = grunts[0]->GetComponent<FakeMovementController>()->taken;
+  EXPECT_TRUE(taken.standAlone);
+  EXPECT_EQ(taken.wanderState, LevelManager::state::Idle);
+  EXPECT_EQ(taken.wanderWayPointGroup, nullptr);
 }
 
 TEST_F(LevelManagerWavesTest, ADummyKilledByAHitTiltsOverAndIsReportedOnce) {

@@ -135,5 +135,28 @@ TEST_F(RectTransformTest, ScenesPlaceRectanglesAndCopiesKeepThem) {
             (Rect{200, 220, 240, 80}));
 }
 
+// A scene rectangle given no anchored position: along the axes its anchors stretch it fills its
+// anchor box (the bar over the left 70 % of the screen, a tenth to three tenths up); along a
+// point-anchored axis it stays where its Transform put it (the badge's x).
+TEST_F(RectTransformTest, ScenesStretchRectanglesWithoutAnAnchoredPosition) {
+  const char* scene = R"({"objects": [
+    {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+      {"name": "Bar", "components": [
+         {"type": "RectTransform", "fields": {"anchorMin": [0, 0.1], "anchorMax": [0.7, 0.3], "sizeDelta": [0, 0]}},
+         {"type": "Image"}]},
+      {"name": "Badge", "position": [-300, 0, 0], "components": [
+         {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 1], "sizeDelta": [40, -20]}}]}]}]})";
+  ASSERT_TRUE(SceneManager::LoadSceneFromText(scene, "content/scenes/Stretch.json"));
+  World::Frame(1.0f / 60.0f);
+  const auto near = [](Rect r, Rect e) {
+    EXPECT_NEAR(r.x, e.x, 1e-3f);
+    EXPECT_NEAR(r.y, e.y, 1e-3f);
+    EXPECT_NEAR(r.width, e.width, 1e-3f);
+    EXPECT_NEAR(r.height, e.height, 1e-3f);
+  };
+  near(GameObject::Find("Canvas/Bar")->GetComponent<RectTransform>()->screenRect(), Rect{0, 72, 896, 144});
+  near(GameObject::Find("Canvas/Badge")->GetComponent<RectTransform>()->screenRect(), Rect{320, 10, 40, 700});
+}
+
 }  // namespace
 }  // namespace redoubt::testing

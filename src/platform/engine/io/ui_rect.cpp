@@ -116,7 +116,14 @@ void RectTransform::Sync() const {
   if (!t) return;
   Vector2 lp = XY(t->localPosition());
   // Moved by someone else (or never seen): the anchored position follows the Transform.
-  if (!synced_ || lp != written_) anchoredPosition_ = lp - AnchorReference();
+  if (!synced_ || lp != written_) {
+    const bool firstSight = !synced_;
+    anchoredPosition_ = lp - AnchorReference();
+    // Never given an anchored position: along an axis whose anchors stretch, the rectangle fills its
+    // anchor box (anchored position 0) rather than staying where the Transform was.
+    if (firstSight && anchorMin_.x != anchorMax_.x) anchoredPosition_.x = 0.0f;
+    if (firstSight && anchorMin_.y != anchorMax_.y) anchoredPosition_.y = 0.0f;
+  }
   Apply();
 }
 

@@ -25,7 +25,8 @@
 // of the rectangle is read or set, and for every rectangle at the start of each frame.
 // Scenes give "anchoredPosition" (and the other values) as component fields; the object's own
 // "position" x, y are then replaced. An object with a RectTransform but no authored anchored
-// position keeps where its Transform put it.
+// position keeps where its Transform put it along point-anchored axes; along an axis whose anchors
+// stretch (anchorMin ≠ anchorMax) its anchored position is 0, so it fills its anchor box.
 
 #include <cstdint>
 #include <vector>

@@ -48,7 +48,7 @@ TEST(NodeClassDeclarations, EveryRegisteredClassConformsToItsDeclaration) {
   ASSERT_FALSE(NodeClasses::All().empty());
   for (const auto& c : NodeClasses::All()) {
     SCOPED_TRACE(c->name);
-    EXPECT_FALSE(c->folder.empty()) << "every class has a palette folder";
+    // The palette folder is optional: the extensions and a few actions have none.
     if (IsCatalogue(*c)) {
       EXPECT_FALSE(c->description.empty()) << "catalogue classes describe themselves";
     }

@@ -280,8 +280,11 @@ struct Checker {
     // Variables read that nothing sets: they only ever hold their defaults. Trigger parameters
     // are set by their triggers.
     std::set<std::int32_t> read, written;
-    ForEachValue([&](const Value& v) { if (v.ID > 0) read.insert(v.ID); },
-                 [&](std::int32_t id) { written.insert(id); });
+    ForEachValue(
+        [&](const Value& v) {
+          if (v.ID > 0) read.insert(v.ID);
+        },
+        [&](std::int32_t id) { written.insert(id); });
     for (const auto& [id, v] : brain.Variables)
       if (v.Class != VariableClass::Parameter && read.count(id) && !written.count(id))
         Warn(Place("Variables", id), id, "\"" + v.Name + "\" is read but nothing sets it; it keeps its default");

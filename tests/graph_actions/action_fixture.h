@@ -10,6 +10,7 @@
 
 #include "graph_ai/ai_actor.h"
 #include "graph_ai/ai_cover.h"
+#include "graph_ai/ai_search.h"
 #include "graph_ai/brain.h"
 #include "graph_ai/node_class.h"
 #include "graph_ai/state.h"
@@ -100,6 +101,8 @@ class ActorDouble final : public kit::KitActor, public AIActor {
   bool IsRolling() const override { return rolling; }
   bool IsReloading() const override { return reloading; }
   Vector3 BodyLookTarget() const override { return Position() + bodyLook; }
+  AISearch* GetSearchState(bool) override { return search; }
+  AISearch* search = nullptr;
   bool CanMoveTo(Vector3) const override { return canMove; }
   bool CanMoveToAvoiding(Vector3, Vector3, float) const override { return canMove; }
   const kit::CharacterInventory* Inventory() const override { return inventory; }

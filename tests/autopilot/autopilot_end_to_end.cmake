@@ -44,6 +44,8 @@ elseif(MODE STREQUAL "wins")
   expect("${out}${err}" "match  completed:")
   expect("${trace}" [=["kind":"scene","name":"Desert_2","mode":"single","event":"load"]=])
   expect("${out}${err}" "1 levels completed")
+  # A normal Desert_1, special box included, warns of nothing.
+  expect("${out}${err}" "warnings: 0, errors: 0")
   file(READ ${WORK}/data/prefs.json prefs)
   expect("${prefs}" [=["Location0_region_0_level_0": 1]=])
 elseif(MODE STREQUAL "campaign")

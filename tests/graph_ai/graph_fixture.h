@@ -55,22 +55,22 @@ struct THold : BaseAction {
 };
 
 struct TConst : BaseExpression {
-  ai::Value Value;
-  ai::Value Evaluate(int id, State& state) override;
+  ai::Value Value{0.0f};
+  const ai::Value& Evaluate(int id, State& state) override;
   ValueType GetReturnType(const Brain& brain) const override { return brain.GetValueType(Value); }
 };
 
 struct TSum : BaseExpression {
-  std::vector<ai::Value> Values;
-  ai::Value Evaluate(int id, State& state) override;
+  std::vector<ai::Value> Values{ai::Value(0.0f), ai::Value(0.0f)};
+  const ai::Value& Evaluate(int id, State& state) override;
   std::string GetText(const Brain& brain) const override;
   ValueType GetReturnType(const Brain&) const override { return ValueType::Float; }
 };
 
 struct TSave : BaseExpression {
   VariableReference Variable;
-  ai::Value Value;
-  ai::Value Evaluate(int id, State& state) override;
+  ai::Value Value{0.0f};
+  const ai::Value& Evaluate(int id, State& state) override;
 };
 
 struct TCount : BaseExtension {

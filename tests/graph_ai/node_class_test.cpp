@@ -45,7 +45,7 @@ TEST(NodeClassDeclarations, EveryRegisteredClassConformsToItsDeclaration) {
   ASSERT_FALSE(NodeClasses::All().empty());
   for (const auto& c : NodeClasses::All()) {
     SCOPED_TRACE(c->name);
-    EXPECT_FALSE(c->folder.empty()) << "every class has a palette folder";
+    // A class without a folder shows at the palette's top level (events, set-offs, flow).
     if (IsCatalogue(*c)) {
       EXPECT_FALSE(c->description.empty()) << "catalogue classes describe themselves";
     }

@@ -13,6 +13,40 @@ bool Contains(const std::vector<std::int32_t>& ids, std::int32_t id) {
 void Erase(std::vector<std::int32_t>& ids, std::int32_t id) { std::erase(ids, id); }
 }  // namespace
 
+bool operator==(const LayerNode& a, const LayerNode& b) {
+  if (!(static_cast<const Editable&>(a) == static_cast<const Editable&>(b)) || a.Parent != b.Parent ||
+      !(a.EditorPosition == b.EditorPosition) || a.EditorWidth != b.EditorWidth || a.EditorHeight != b.EditorHeight ||
+      a.HasEditorTopConnection != b.HasEditorTopConnection || a.HasEditorLeftConnection != b.HasEditorLeftConnection ||
+      a.HasEditorRightConnection != b.HasEditorRightConnection ||
+      a.HasEditorBottomConnection != b.HasEditorBottomConnection || a.MissingClass != b.MissingClass)
+    return false;
+  if (!a.Attachment || !b.Attachment) return !a.Attachment && !b.Attachment;
+  const NodeClass* cls = a.Attachment->Class();
+  if (cls != b.Attachment->Class()) return false;
+  if (!cls) return a.Attachment == b.Attachment;
+  for (const NodeField& f : cls->fields) {
+    const NodeBehaviour &x = *a.Attachment, &y = *b.Attachment;
+    switch (f.kind) {
+      case FieldKind::Value:
+        if (!(*FieldAddress<Value>(x, f) == *FieldAddress<Value>(y, f))) return false;
+        break;
+      case FieldKind::VariableReference:
+        if (FieldAddress<VariableReference>(x, f)->ID != FieldAddress<VariableReference>(y, f)->ID) return false;
+        break;
+      case FieldKind::TriggerReference:
+        if (FieldAddress<TriggerReference>(x, f)->ID != FieldAddress<TriggerReference>(y, f)->ID) return false;
+        break;
+      case FieldKind::Event:
+        if (*FieldAddress<AIEvent>(x, f) != *FieldAddress<AIEvent>(y, f)) return false;
+        break;
+      case FieldKind::ValueList:
+        if (!(*FieldAddress<std::vector<Value>>(x, f) == *FieldAddress<std::vector<Value>>(y, f))) return false;
+        break;
+    }
+  }
+  return true;
+}
+
 int TriggeredNode::AddTrigger(std::int32_t id) {
   Triggers.push_back(id);
   return static_cast<int>(Triggers.size()) - 1;

@@ -34,6 +34,7 @@ inline constexpr std::int32_t FailID = -4;
 /// Editor widths of every node and trigger.
 struct Editable {
   float LabelWidth = 100, CurrentLabelWidth = 0, PropertyWidth = 200, CurrentPropertyWidth = 0;
+  friend bool operator==(const Editable&, const Editable&) = default;
 };
 
 /// A node placed on a layer (or inside a super action).
@@ -48,6 +49,8 @@ struct LayerNode : Editable {
   /// The stored class name of a node whose class is not registered ("" otherwise): the checker
   /// names it, and the writer keeps it.
   std::string MissingClass;
+  /// Every field, the behaviour object's parameters compared by value.
+  friend bool operator==(const LayerNode& a, const LayerNode& b);
 };
 
 struct TriggeredNode : LayerNode {
@@ -56,10 +59,12 @@ struct TriggeredNode : LayerNode {
   int AddTrigger(std::int32_t id);
   void RemoveTriggerAt(int index);
   bool ContainsTrigger(std::int32_t id) const;
+  friend bool operator==(const TriggeredNode&, const TriggeredNode&) = default;
 };
 
 struct EntryNode : TriggeredNode {
   std::int32_t Init = 0;  ///< the "Init" trigger, taken when none of `Triggers` fires
+  friend bool operator==(const EntryNode&, const EntryNode&) = default;
 };
 
 struct ActionNode : TriggeredNode {
@@ -88,19 +93,23 @@ struct ActionNode : TriggeredNode {
   bool ContainsTrigger(std::int32_t id) const;
   /// Clears the saves of every trigger of the node.
   void ClearSaves(Brain& brain);
+  friend bool operator==(const ActionNode&, const ActionNode&) = default;
 };
 
 struct ExpressionNode : LayerNode {
   BaseExpression* Expression() const { return static_cast<BaseExpression*>(Attachment.get()); }
+  friend bool operator==(const ExpressionNode&, const ExpressionNode&) = default;
 };
 
 struct ExtensionNode : LayerNode {
   std::int32_t Owner = 0;  ///< the action node it is attached to
   BaseExtension* Extension() const { return static_cast<BaseExtension*>(Attachment.get()); }
+  friend bool operator==(const ExtensionNode&, const ExtensionNode&) = default;
 };
 
 struct CommentNode : LayerNode {
   std::string Text;
+  friend bool operator==(const CommentNode&, const CommentNode&) = default;
 };
 
 enum class NodeTriggerType : std::int32_t { Basic = 0, Expression = 1, Custom = 2, Event = 3 };
@@ -127,11 +136,13 @@ struct NodeTrigger : Editable {
   bool ContainsValue(std::int32_t id) const;
   void AddSave(std::int32_t save);
   void ClearSaves() { Saves.clear(); }
+  friend bool operator==(const NodeTrigger&, const NodeTrigger&) = default;
 };
 
 struct TriggerValue {
   std::string Name;
   ValueType Type = ValueType::Unknown;
+  friend bool operator==(const TriggerValue&, const TriggerValue&) = default;
 };
 
 /// A custom trigger of the brain: set off by actions and delivered as an event.
@@ -140,6 +151,7 @@ struct Trigger {
   std::vector<TriggerValue> Values;
   void AddValue(std::string name, ValueType type) { Values.push_back({std::move(name), type}); }
   void RemoveValueAt(int index);
+  friend bool operator==(const Trigger&, const Trigger&) = default;
 };
 
 struct Layer {
@@ -161,6 +173,7 @@ struct Layer {
   void AddComment(std::int32_t id);
   void RemoveComment(std::int32_t id);
   bool ContainsComment(std::int32_t id) const;
+  friend bool operator==(const Layer&, const Layer&) = default;
 };
 
 /// What an id names, for the dense run-time index of a brain.
@@ -353,6 +366,7 @@ class Brain {
  private:
   template <class T>
   const T* find(const std::map<std::int32_t, T>& map, std::int32_t id, RecordKind kind) const {
+    if (id <= 0) return nullptr;  // ids are positive; 0 is "none" and the negatives are targets
     if (const BrainIndex::Entry* e = IndexEntry(id))
       return e->kind == kind ? static_cast<const T*>(e->record) : nullptr;
     auto it = map.find(id);

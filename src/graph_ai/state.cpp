@@ -92,6 +92,14 @@ void State::Setup(const Brain* brain, AIActor* actor) {
       if (_brain)
         for (int i = 0; i < static_cast<int>(Layers.size()); ++i) escapeCurrent(i);
       keepLayers = false;
+    } else if (_brain) {
+      // With the same layer count, a layer whose node the new brain does not list starts over
+      // too: its node is left as with a different count (its Exit and its extensions' End run),
+      // so that nothing an action began (aiming, crouching, a reservation) is left behind.
+      for (size_t i = 0; i < Layers.size(); ++i) {
+        const std::int32_t current = Layers[i].CurrentNode;
+        if (current != 0 && !brain->Layers[i].ContainsAction(current)) escapeCurrent(static_cast<int>(i));
+      }
     }
   }
   _brain = brain;
@@ -191,6 +199,7 @@ void State::Update() {
   _brain->Prepare();
   if (Layers.size() != _brain->Layers.size() || _valuesGeneration != _brain->Index().generation) Setup(_brain, _actor);
   const float dt = Time::deltaTime();
+  _frameDelta = dt;
 
   if (_actor) {
     if (!_actor->IsAlive()) {
@@ -205,8 +214,10 @@ void State::Update() {
     }
   }
 
+  // Spawns first seen out of sight are looked at again too, not only while a death is pending:
+  // otherwise a spawn with no death around would never be reported.
   if (_deathCheckWait >= 0) _deathCheckWait -= dt;
-  if (!_deathCheck.empty() && _deathCheckWait <= 0) {
+  if ((!_deathCheck.empty() || !_spawnCheck.empty()) && _deathCheckWait <= 0) {
     deathCheck();
     _deathCheckWait = 0.5f;
   }
@@ -240,7 +251,7 @@ void State::Update() {
 }
 
 void State::updateLayer(int index, bool& freezes) {
-  const float dt = Time::deltaTime();
+  const float dt = _frameDelta;
   LayerState& layer = Layers[index];
   if (layer.CurrentNode != 0 && !_brain->GetAction(layer.CurrentNode)) {
     layer.IsEntry = true;
@@ -318,7 +329,7 @@ bool State::scopeStep(int layer, std::int32_t parentId, bool anyEnabled, bool& h
   const bool wasEntered = stored != nullptr;
   if (stored) {
     state = *stored;
-    state.Duration += Time::deltaTime();
+    state.Duration += _frameDelta;
     if (state.HasFinished) result.Type = AIResultType::Finish;
   }
   // The action works on a copy: it may move the layer itself (RestartNode and the like), and a
@@ -371,7 +382,7 @@ AIResult State::updateAction(const ActionNode& node, std::int32_t id, int layer,
   if (BaseAction* action = node.Action(); action && !nodeState.IsHolding)
     result = action->Update(*this, layer, nodeState.Values);
   // Extensions run after the action, holding or not, while the node is still entered.
-  if (!Layers[layer].FindActionState(id)) return result;
+  if (node.Extensions.empty() || !Layers[layer].FindActionState(id)) return result;
   for (std::int32_t extId : node.Extensions) {
     const ExtensionNode* ext = _brain->GetExtension(extId);
     if (!ext || !ext->Extension()) continue;
@@ -526,8 +537,16 @@ void State::enter(const ActionNode& node, std::int32_t id, int layer) {
 }
 
 void State::escape(const ActionNode& node, std::int32_t id, int layer) {
-  NodeState state = Layers[layer].GetActionState(id);
-  if (BaseAction* action = node.Action()) action->Exit(*this, layer, state.Values);
+  // The node is being left (Go is closed meanwhile), so its stored state cannot move under the
+  // action: Exit works on it in place.
+  if (BaseAction* action = node.Action()) {
+    if (NodeState* stored = Layers[layer].FindActionState(id)) {
+      action->Exit(*this, layer, stored->Values);
+    } else {
+      ActionState none;
+      action->Exit(*this, layer, none);
+    }
+  }
   for (std::int32_t extId : node.Extensions) {
     const ExtensionNode* ext = _brain->GetExtension(extId);
     if (!ext || !ext->Extension()) continue;

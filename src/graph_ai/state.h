@@ -163,7 +163,18 @@ class State {
   // same parameter again.
   /// The current value behind an id: a built-in, an expression's result (references followed),
   /// a variable's run-time content, else its default, else the zero value.
-  const Value& Evaluate(std::int32_t id);
+  const Value& Evaluate(std::int32_t id) {
+    // The usual cases inline, through the brain's dense index: a variable's slot, an expression.
+    if (const BrainIndex::Entry* e = _brain ? _brain->IndexEntry(id) : nullptr) {
+      if (e->kind == RecordKind::Variable && _valuesGeneration == _brain->Index().generation) {
+        const ValueSlot& s = _values[static_cast<size_t>(e->slot)];
+        return s.isSet ? s.value : static_cast<const Variable*>(e->record)->Value;
+      }
+      if (e->kind == RecordKind::Expression)
+        return evaluateExpression(*static_cast<const ExpressionNode*>(e->record), id);
+    }
+    return evaluateOther(id);
+  }
   /// The value itself when constant, else `Evaluate(value.ID)`.
   const Value& Dereference(const Value& value) { return value.ID == 0 ? value : Evaluate(value.ID); }
   /// The run-time content under id, or the zero value.
@@ -240,6 +251,7 @@ class State {
   const kit::StaticWorld* _world = nullptr;
   bool _isAlreadyMovingToANode = false;
   float _timeAlive = 0;
+  float _frameDelta = 0;  ///< this frame's time, read once by Update
   bool _isDead = true;
   // Run-time contents of variables: one slot per variable of the brain (by the brain index's
   // dense numbers), and a map for any other id.

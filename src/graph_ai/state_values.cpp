@@ -124,19 +124,6 @@ Value& State::ResultSlot(std::int32_t id) const {
 
 // Evaluation -------------------------------------------------------------------------------------------
 
-const Value& State::Evaluate(std::int32_t id) {
-  // The usual cases first, through the brain's dense index: a variable's slot, an expression.
-  if (const BrainIndex::Entry* e = _brain ? _brain->IndexEntry(id) : nullptr) {
-    if (e->kind == RecordKind::Variable && _valuesGeneration == _brain->Index().generation) {
-      const ValueSlot& s = _values[static_cast<size_t>(e->slot)];
-      return s.isSet ? s.value : static_cast<const Variable*>(e->record)->Value;
-    }
-    if (e->kind == RecordKind::Expression)
-      return evaluateExpression(*static_cast<const ExpressionNode*>(e->record), id);
-  }
-  return evaluateOther(id);
-}
-
 const Value& State::evaluateExpression(const ExpressionNode& expression, std::int32_t id) {
   // Expressions refer to expressions; a cycle in a graph built in code (the checker refuses them
   // in assets) stops at this depth with the zero value.

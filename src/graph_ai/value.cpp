@@ -119,6 +119,14 @@ Value Value::Variable(ValueType type, std::int32_t id) {
   v.ID = id;
   return v;
 }
+bool operator==(const Value& a, const Value& b) {
+  if (a.Type != b.Type || a.ID != b.ID || !(a.Vector == b.Vector) || !(a.Object == b.Object) || a.Text != b.Text ||
+      a.SubType != b.SubType || !(a.LocalEditorRect == b.LocalEditorRect))
+    return false;
+  if (!a.Array || !b.Array) return !a.Array && !b.Array;
+  return *a.Array == *b.Array;
+}
+
 const Value Value::kTrue(true);
 const Value Value::kFalse(false);
 const Value Value::kNone;

@@ -93,6 +93,7 @@ struct EditorRect {
 struct ObjectPayload {
   Ref<GameObject> object;
   const AudioClip* sound = nullptr;  ///< assets live for the whole run
+  friend bool operator==(const ObjectPayload&, const ObjectPayload&) = default;
 };
 
 struct Value;
@@ -212,6 +213,10 @@ struct Value {
   /// a equals b when a is within [b - 0.001, b + 0.001].
   static bool eq(float a, float b) { return a <= b + 0.001f && a >= b - 0.001f; }
 
+  /// The same record, field by field (array stores by their contents): what storing and reading
+  /// back keeps. `IsEqual` and `Equals` are the graph's own equalities.
+  friend bool operator==(const Value& a, const Value& b);
+
  private:
   static const Value kTrue, kFalse, kNone;
 };
@@ -234,6 +239,7 @@ struct Variable {
   EditorRect LocalEditorRect, ScreenEditorRect;
   std::int32_t OwningNode = 0;
   bool HasConnection = false;
+  friend bool operator==(const Variable&, const Variable&) = default;
 };
 
 /// The variable an action or expression writes to.

@@ -11,6 +11,9 @@
 #include <regex>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
+#include "graph_ai/catalogue.h"
 #include "graph_fixture.h"
 
 namespace redoubt::ai {
@@ -134,6 +137,24 @@ TEST(NodeClassDeclarations, CatalogueFilesIncludeNoHeavyHeaders) {
       if (std::filesystem::exists(local)) todo.emplace_back(local, origin);
     }
   }
+}
+
+TEST(NodeClassDeclarations, TheCatalogueIsWrittenFromTheDeclarations) {
+  const auto doc = nlohmann::json::parse(Catalogue(CatalogueFormat::Json));
+  std::set<std::string> listed;
+  for (const auto& c : doc.at("classes")) listed.insert(c.at("name").get<std::string>());
+  for (const auto& c : NodeClasses::All()) EXPECT_TRUE(listed.count(c->name)) << c->name;
+  for (const auto& c : doc.at("classes"))
+    if (c.at("name") == "TResult") {
+      EXPECT_EQ(c.at("success").at("name"), "Done");
+      EXPECT_EQ(c.at("success").at("parameters").at(0).at("name"), "Out");
+      EXPECT_EQ(c.at("permits"), "M Cr");
+      EXPECT_EQ(c.at("parameters").at(0).at("name"), "Result");
+      EXPECT_EQ(c.at("parameters").at(0).at("range"), nlohmann::json::array({0, 6}));
+    }
+  const std::string md = Catalogue(CatalogueFormat::Markdown);
+  EXPECT_NE(md.find("#### TResult"), std::string::npos);
+  EXPECT_NE(md.find("| Result | Float | 2 | 0 to 6 |"), std::string::npos) << md;
 }
 
 struct Impostor : BaseAction {

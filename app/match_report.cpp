@@ -1,23 +1,10 @@
-// Autopilot: the match report.
+#include "app/match_report.h"
 
-#include "app/autopilot.h"
-#include "app/autopilot_screen.h"
-
-#include <algorithm>
 #include <cmath>
 
+#include "app/autopilot_screen.h"
 #include "platform/engine.h"
-#include "platform/engine/io/device.h"
-#include "platform/engine/io/event_system.h"
-#include "platform/engine/io/input.h"
-#include "platform/engine/io/ui_rect.h"
-#include "platform/engine/world.h"
 #include "platform/kit/character_health.h"
-#include "platform/kit/character_motor.h"
-#include "platform/kit/physics_static_world.h"
-#include "platform/kit/sight.h"
-#include "platform/kit/third_person_camera.h"
-#include "session/enemy.h"
 #include "session/game_manager.h"
 #include "session/level_manager.h"
 
@@ -27,11 +14,25 @@ using namespace screen;
 
 namespace {
 
-
 std::string Int(double v) { return std::to_string(static_cast<long long>(std::lround(v))); }
+
 }  // namespace
 
-void Autopilot::Report() {
+MatchReport::MatchReport(PrintFn print) : print_(std::move(print)) {
+  sceneListener_ = SceneManager::sceneLoaded().Add([this](Scene*, LoadSceneMode mode) {
+    if (mode != LoadSceneMode::Single) return;
+    levelLive_ = false;
+    failReported_ = false;
+    winReported_ = false;
+    level_ = nullptr;
+  });
+}
+
+MatchReport::~MatchReport() {
+  if (sceneListener_) SceneManager::sceneLoaded().Remove(sceneListener_);
+}
+
+void MatchReport::Update() {
   GameManager* gm = GameManager::instance.get();
   LevelManager* level = gm ? gm->StoredLevel() : nullptr;
   if (level && level->gameObject()->activeInHierarchy())
@@ -59,8 +60,10 @@ void Autopilot::Report() {
     }
     lastWave_ = level->currentWaveIndex;
     lastAlive_ = level->aliveEnemyCount;
-    print_("match", "wave " + std::to_string(lastWave_ + 1) + " of " + std::to_string(level->waves.size()) + ": " +
-                        std::to_string(lastAlive_) + " enemies");
+    // Past the final wave the index moves on with no wave to start: the level completes instead.
+    if (lastWave_ < static_cast<int>(level->waves.size()))
+      print_("match", "wave " + std::to_string(lastWave_ + 1) + " of " + std::to_string(level->waves.size()) + ": " +
+                          std::to_string(lastAlive_) + " enemies");
   } else if (level->aliveEnemyCount < lastAlive_) {
     const int down = lastAlive_ - level->aliveEnemyCount;
     kills_ += down;
@@ -89,7 +92,9 @@ void Autopilot::Report() {
     ++revives_;
     print_("match", "revived" + (health ? " at health " + Int(health->Health) : std::string()));
   }
-  if (!winSeen_ && Shown(kWinPanel)) {
+  if (!winReported_ && ShownObject(kWinPanel)) {
+    winReported_ = true;
+    ++completions_;
     // The figures as the win screen shows them, or as the level holds them without one.
     int xp = level->XpPoints, win = level->WinReward, killCash = level->KillReward * level->TotalKills;
     int kills = level->TotalKills, gold = gm->headshotcount * GameManager::kHeadshotGold, heads = gm->headshotcount;
@@ -103,12 +108,10 @@ void Autopilot::Report() {
   }
 }
 
-std::vector<std::string> Autopilot::SummaryLines() const {
-  return {"autopilot: skill " + std::to_string(settings_.skill).substr(0, 4) + ", " + std::to_string(completed_) +
-          " levels completed, " + std::to_string(kills_) + " kills, " + std::to_string(headshots_) +
-          " headshots, " + std::to_string(failures_) + " failures, " + std::to_string(revives_) + " revives, " +
-          std::to_string(restarts_) + " restarts, " + std::to_string(purchases_) + " shop purchases, " +
-          std::to_string(ratings_) + " ratings, " + std::to_string(boxes_) + " special boxes"};
+std::string MatchReport::Totals() const {
+  return std::to_string(completions_) + " levels completed, " + std::to_string(kills_) + " kills, " +
+         std::to_string(headshots_) + " headshots, " + std::to_string(failures_) + " failures, " +
+         std::to_string(revives_) + " revives";
 }
 
 }  // namespace redoubt::app

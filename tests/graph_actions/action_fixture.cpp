@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/navigation/nav_mesh_agent.h"
+#include "platform/engine/physics/physics_components.h"
+#include "platform/kit/layers.h"
+
 namespace redoubt::ai::testing {
 
 ActorDouble::ActorDouble(const std::string& name, Vector3 position, int s) : side(s) {
@@ -103,6 +107,31 @@ AIResult ActionTest::Update(float dt) {
   c.unscaledTime += dt;
   ++c.frameCount;
   return action_->Update(state_, 0, values_);
+}
+
+void ActionTest::Floor() {
+  GameObject* floor = GameObject::Create("Floor");
+  floor->transform()->SetPosition({0, -0.1f, 0});
+  floor->AddComponent<BoxCollider>()->size = {40, 0.2f, 40};
+  floor->GetComponent<BoxCollider>()->RefreshShape();
+}
+
+kit::Cover* ActionTest::CoverAt(const char* name, Vector3 base, float yaw) {
+  GameObject* go = GameObject::Create(name);
+  go->SetLayer(kit::LayerIndex::Cover);
+  go->transform()->SetPosition(base);
+  go->transform()->SetRotation(Quaternion::Euler(0, yaw, 0));
+  kit::Cover* cover = go->AddComponent<kit::Cover>();
+  auto* box = go->AddComponent<BoxCollider>();
+  box->size = cover->Size;
+  box->center = cover->Center;
+  box->RefreshShape();
+  return cover;
+}
+
+void ActionTest::Build() {
+  Physics::SyncTransforms();
+  ASSERT_TRUE(SceneNavMesh::Rebuild().ok());
 }
 
 AIResult ActionTest::RunUntilDone(int frames, float dt) {

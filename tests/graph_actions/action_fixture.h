@@ -123,6 +123,13 @@ class ActionTest : public redoubt::testing::EngineTest {
   void Enter();
   /// One frame of `dt` seconds: the clock advances, then the action updates.
   AIResult Update(float dt = kDt);
+  /// A floor of 40 x 40 m around the origin, for a navigation mesh.
+  void Floor();
+  /// A cover of the default size (2 x 1 x 0.5 m) with its bottom centre at `base`, facing `yaw`
+  /// degrees (0: +z, its users on the -z side), with its collider on the cover layer.
+  kit::Cover* CoverAt(const char* name, Vector3 base, float yaw = 0.0f);
+  /// Builds the navigation mesh of what stands now.
+  void Build();
   /// Updates until the result is not running, at most `frames` frames; the last result.
   AIResult RunUntilDone(int frames, float dt = kDt);
 

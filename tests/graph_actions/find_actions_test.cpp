@@ -7,10 +7,6 @@
 
 #include "action_fixture.h"
 #include "graph_ai/ai_cover.h"
-#include "platform/engine/navigation/nav_mesh_agent.h"
-#include "platform/engine/physics/physics_components.h"
-#include "platform/kit/cover.h"
-#include "platform/kit/layers.h"
 
 namespace redoubt::ai {
 namespace {
@@ -30,29 +26,11 @@ class FindActions : public ActionTest {
   void SetUp() override {
     ActionTest::SetUp();
     AICoverEvaluation::Install(&evaluation_);
-    GameObject* floor = GameObject::Create("Floor");
-    floor->transform()->SetPosition({0, -0.1f, 0});
-    floor->AddComponent<BoxCollider>()->size = {40, 0.2f, 40};
-    floor->GetComponent<BoxCollider>()->RefreshShape();
+    Floor();
   }
   void TearDown() override {
     AICoverEvaluation::Install(nullptr);
     ActionTest::TearDown();
-  }
-  kit::Cover* CoverAt(const char* name, Vector3 base) {
-    GameObject* go = GameObject::Create(name);
-    go->SetLayer(kit::LayerIndex::Cover);
-    go->transform()->SetPosition(base);
-    kit::Cover* cover = go->AddComponent<kit::Cover>();
-    auto* box = go->AddComponent<BoxCollider>();
-    box->size = cover->Size;
-    box->center = cover->Center;
-    box->RefreshShape();
-    return cover;
-  }
-  void Build() {
-    Physics::SyncTransforms();
-    ASSERT_TRUE(SceneNavMesh::Rebuild().ok());
   }
   StandInEvaluation evaluation_;
 };

@@ -195,5 +195,40 @@ TEST_F(MoveActions, ApproachWithoutCoverWalksStraightAndStopsWithinStopDistance)
   EXPECT_EQ(Update().Type, AIResultType::Finish) << "within StopDistance + 0.1";
 }
 
+// The position lies behind a cover (on its users' side); the character comes from beyond it. It goes
+// round the open end nearer to it, to a point 3 m out along the cover, and from there to the
+// position.
+TEST_F(MoveActions, ApproachGoesRoundTheOpenEndOfACoverAtThePosition) {
+  Floor();
+  kit::Cover* cover = CoverAt("Cover", {0, 0, 5});
+  Build();
+  self_->SetPosition({0.5f, 0, 15});
+  const Vector3 hider{0, 0, 4.3f};
+  Make("Approach");
+  Set("Position", Value(hider));
+  Enter();
+  EXPECT_TRUE(IsRunning(Update()));
+  const Vector3 aside = self_->calls.moveTarget;
+  EXPECT_NEAR(aside.x, 4.0f, 0.3f) << "the right end is nearer: 3 m past it";
+  EXPECT_NEAR(aside.z, cover->RightCorner(0, 0).z, 0.3f);
+
+  cover->OpenRight = false;  // only the left end is open, and it is the farther one: no way round
+  Make("Approach");
+  Set("Position", Value(hider));
+  Enter();
+  Update();
+  EXPECT_EQ(self_->calls.moveTarget, hider);
+
+  cover->OpenRight = true;
+  Make("Approach");
+  Set("Position", Value(hider));
+  Enter();
+  Update();
+  self_->SetPosition(aside + Vector3{0, 0, 0.4f});
+  EXPECT_TRUE(IsRunning(Update())) << "beside the end: on to the position itself";
+  Update();
+  EXPECT_EQ(self_->calls.moveTarget, hider);
+}
+
 }  // namespace
 }  // namespace redoubt::ai

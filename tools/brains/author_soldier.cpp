@@ -4,10 +4,11 @@
 //
 //   build/default/tools/brains/author_soldier content/brains/soldier.json
 //
-// One layer, four situations, each a super action:
+// Two layers. "Arms" draws the gun as soon as the soldier is alive. "Soldier" holds four
+// situations, each a super action:
 // - Idle: walk the patrol, or stand guard without one.
-// - Engage (a target is seen): find the nearest cover against it and run there, then fire in
-//   bursts with reloads; when the cover no longer protects against the target (he flanked it, or
+// - Engage (a target is seen): find the nearest cover against it and sprint there, then fire in
+//   bursts with reloads (the gun drawn first, at once when it is); when the cover no longer protects against the target (he flanked it, or
 //   somebody took the spot) find another; in the open (no cover found) fire a short burst and look
 //   again. A friend's death while engaged makes the soldier change cover too.
 // - Hunt (the target has been out of sight for a while): when he hides behind a cover, throw a
@@ -153,11 +154,11 @@ Brain Soldier() {
   const Value coverSpot = a.Parameter(found, 1);
   const std::int32_t takeCover =
       a.Action(engage, "TakeCover",
-               {{"Cover", coverObject}, {"Speed", Speed(1)}, {"Facing", Builtin(BuiltinValue::Target)}}, {0, 150});
+               {{"Cover", coverObject}, {"Speed", Speed(2)}, {"Facing", Builtin(BuiltinValue::Target)}}, {0, 150});
   const std::int32_t coverFire = a.Action(engage, "BurstFire",
                                           {{"Target", Builtin(BuiltinValue::AimTarget)},
                                            {"Count", Value(2.0f)},
-                                           {"Wait", Value(0.3f)},
+                                           {"Wait", Value(0.2f)},
                                            {"Duration", Value(0.8f)}},
                                           {0, 300});
   const std::int32_t reload = a.Action(engage, "Reload", {}, {200, 300});
@@ -175,10 +176,16 @@ Brain Soldier() {
                                                 {"MaxDistance", Value(35.0f)}},
                                                {-200, 300});
   a.Start(engage, findCover);
+  const std::int32_t armInCover = a.Action(engage, "ArmAnyGun", {}, {-200, 150});
+  const std::int32_t armInTheOpen = a.Action(engage, "ArmAnyGun", {}, {200, -150});
   a.OnSuccess(findCover, takeCover);
-  a.OnFailure(findCover, openFire);
-  a.OnSuccess(takeCover, coverFire);
-  a.OnFailure(takeCover, openFire);
+  a.OnFailure(findCover, armInTheOpen);
+  a.OnSuccess(takeCover, armInCover);
+  a.OnFailure(takeCover, armInTheOpen);
+  a.OnSuccess(armInCover, coverFire);
+  a.OnFailure(armInCover, FailID);
+  a.OnSuccess(armInTheOpen, openFire);
+  a.OnFailure(armInTheOpen, FailID);
   a.OnSuccess(coverFire, reload);
   a.OnFailure(coverFire, reload);
   a.OnCondition(coverFire, "Cover lost", coverHolds, false, findCover);
@@ -223,6 +230,10 @@ Brain Soldier() {
     a.OnSuccess(searching, idle);
   }
   a.OnEvent(hunt, "Target gone", AIEvent::NoTarget, idle);
+
+  // Arms ----------------------------------------------------------------------------------------
+  a.layer = b.AddLayer("Arms");
+  a.Start(0, a.Action(0, "ArmAnyGun", {}, {0, 0}));
   return std::move(a.brain);
 }
 

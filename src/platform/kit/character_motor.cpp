@@ -242,6 +242,12 @@ void CharacterMotor::OnDisable() {
 void CharacterMotor::Start() {
   appliedHeight_ = Height;
   SendMessage("OnStandingHeight", Height);
+  // A character placed with its weapon in hand has it ready from the first frame.
+  if (StartEquipped && (Weapon.Gun || Weapon.HasMelee()) && equipState_ == EquipState::unequipped) {
+    equipped_ = Weapon;
+    equipState_ = EquipState::equipped;
+    finishEquip();
+  }
 }
 
 void CharacterMotor::LateUpdate() { Step(Time::deltaTime()); }
@@ -358,6 +364,7 @@ static const TypeRegistration<CharacterMotor> kCharacterMotorType =
         .Field("Weapon", &CharacterMotor::Weapon)
         .Field("FireFromCamera", &CharacterMotor::FireFromCamera)
         .Field("IsPlayer", &CharacterMotor::IsPlayer)
+        .Field("StartEquipped", &CharacterMotor::StartEquipped)
         .Field("BloomPerShot", &CharacterMotor::BloomPerShot)
         .Field("BloomDecay", &CharacterMotor::BloomDecay)
         .Field("ZoomErrorMultiplier", &CharacterMotor::ZoomErrorMultiplier)

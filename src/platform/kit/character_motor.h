@@ -137,6 +137,8 @@ class CharacterMotor : public Component, public CharacterLife {
   bool FireFromCamera = false;
   /// The human player's motor: its guns raise `Gun::PlayerFired`.
   bool IsPlayer = false;
+  /// The weapon description is in hand (equipped) from the first frame, without drawing it.
+  bool StartEquipped = false;
   float BloomPerShot = 0.25f;   ///< bloom added by a shot (bloom stays in 0..1)
   float BloomDecay = 2.0f;      ///< bloom lost per second
   float ZoomErrorMultiplier = 0.5f;   ///< factor on the gun error while zooming

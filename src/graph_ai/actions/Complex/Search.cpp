@@ -138,10 +138,16 @@ class Search final : public BaseAction {
     if (Trace::IsListening()) {
       const GameObject* self = state.Object();
       Trace::Write("ai", {{"character", Variant(self ? self->name() : std::string())},
-                          {"search", Variant("point")},
+                          {"action", Variant("Search")},
+                          {"event", Variant("point investigated")},
                           {"position", Variant(search._point.Position)}});
     }
+    const Vector3 position = search._point.Position;
     search.finishInvestigatingThePoint();
+    // The starting point was filed in a block without being marked there, so the next choice would
+    // send the character straight back to it: the report retires it (and any point on the same
+    // spot) from the blocks still pending.
+    search.considerPoint({position, Time::time()});
   }
 };
 

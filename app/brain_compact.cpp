@@ -693,7 +693,11 @@ class Reader {
       if (!made) continue;
       Parameters(*made, extensions[i], place);
       auto* x = static_cast<ai::BaseExtension*>(made.release());
-      brain_->AddExtension(p.layer, p.id, std::shared_ptr<ai::BaseExtension>(x));
+      const std::int32_t id = brain_->AddExtension(p.layer, a->Parent, std::shared_ptr<ai::BaseExtension>(x));
+      ai::ExtensionNode& node = brain_->Extensions.at(id);
+      node.Owner = p.id;
+      a = brain_->GetAction(p.id);
+      a->AddExtension(id);
     }
   }
 

@@ -61,20 +61,20 @@ class Reachability {
 // Variables read (through any value a node, a trigger or an operand holds) and set.
 struct VariableUse {
   std::set<std::int32_t> read, set;
-  std::map<std::int32_t, std::string> readAt;
+  std::map<std::int32_t, std::pair<std::string, std::int32_t>> readAt;  // the first reader's place and id
 
-  void Value(const Brain& brain, const ai::Value& v, const std::string& place) {
-    if (v.ID > 0 && brain.GetVariable(v.ID) && read.insert(v.ID).second) readAt[v.ID] = place;
+  void Value(const Brain& brain, const ai::Value& v, const std::string& place, std::int32_t reader) {
+    if (v.ID > 0 && brain.GetVariable(v.ID) && read.insert(v.ID).second) readAt[v.ID] = {place, reader};
     if (v.Array)
-      for (const ai::Value& e : *v.Array) Value(brain, e, place);
+      for (const ai::Value& e : *v.Array) Value(brain, e, place, reader);
   }
-  void Attachment(const Brain& brain, const ai::LayerNode& node, const std::string& place) {
+  void Attachment(const Brain& brain, const ai::LayerNode& node, const std::string& place, std::int32_t reader) {
     if (!node.Attachment || !node.Attachment->Class()) return;
     for (const ai::NodeField& f : node.Attachment->Class()->fields) {
       const std::string at = place + "." + f.name;
-      if (const auto* v = ai::FieldAddress<ai::Value>(*node.Attachment, f)) Value(brain, *v, at);
+      if (const auto* v = ai::FieldAddress<ai::Value>(*node.Attachment, f)) Value(brain, *v, at, reader);
       if (const auto* list = ai::FieldAddress<std::vector<ai::Value>>(*node.Attachment, f))
-        for (const ai::Value& v : *list) Value(brain, v, at);
+        for (const ai::Value& v : *list) Value(brain, v, at, reader);
       if (const auto* var = ai::FieldAddress<ai::VariableReference>(*node.Attachment, f)) set.insert(var->ID);
     }
   }
@@ -96,19 +96,20 @@ std::vector<Diagnostic> LintBrain(const Brain& brain, std::string_view file) {
 
   VariableUse use;
   for (const auto& [id, a] : brain.Actions) {
-    use.Attachment(brain, a, Place("Actions", id));
-    use.Value(brain, a.TimeLimit, Place("Actions", id) + ".TimeLimit");
+    use.Attachment(brain, a, Place("Actions", id), id);
+    use.Value(brain, a.TimeLimit, Place("Actions", id) + ".TimeLimit", id);
   }
-  for (const auto& [id, e] : brain.Expressions) use.Attachment(brain, e, Place("Expressions", id));
-  for (const auto& [id, e] : brain.Extensions) use.Attachment(brain, e, Place("Extensions", id));
+  for (const auto& [id, e] : brain.Expressions) use.Attachment(brain, e, Place("Expressions", id), id);
+  for (const auto& [id, e] : brain.Extensions) use.Attachment(brain, e, Place("Extensions", id), id);
   for (const auto& [id, t] : brain.NodeTriggers) {
-    use.Value(brain, t.Expression, Place("NodeTriggers", id) + ".Expression");
+    use.Value(brain, t.Expression, Place("NodeTriggers", id) + ".Expression", id);
     for (std::int32_t v : t.Values) use.set.insert(v);
   }
   for (std::int32_t id : use.read) {
     const ai::Variable* v = brain.GetVariable(id);
     if (use.set.count(id) || v->Class == ai::VariableClass::Parameter) continue;
-    out.push_back({Diagnostic::Severity::Error, std::string(file), use.readAt[id], id,
+    const auto& [place, reader] = use.readAt[id];
+    out.push_back({Diagnostic::Severity::Error, std::string(file), place, reader,
                    "reads variable \"" + v->Name + "\", which nothing sets"});
   }
   return out;

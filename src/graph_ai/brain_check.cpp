@@ -247,6 +247,49 @@ struct Checker {
       Warn(At(place, "Expression"), id, "tests a constant, not a variable or expression");
   }
 
+  // Lint -----------------------------------------------------------------------------------------
+  // Every value reference of the brain, with what the visitor is given.
+  void ForEachValue(const std::function<void(const Value&)>& onValue,
+                    const std::function<void(std::int32_t)>& onWrite) const {
+    auto attachment = [&](const LayerNode& n) {
+      const NodeClass* cls = n.Attachment ? n.Attachment->Class() : nullptr;
+      if (!cls) return;
+      for (const NodeField& f : cls->fields) {
+        if (const Value* v = FieldAddress<Value>(*n.Attachment, f)) onValue(*v);
+        if (const auto* list = FieldAddress<std::vector<Value>>(*n.Attachment, f))
+          for (const Value& v : *list) onValue(v);
+        if (const auto* var = FieldAddress<VariableReference>(*n.Attachment, f)) onWrite(var->ID);
+      }
+    };
+    for (const auto& [id, a] : brain.Actions) {
+      attachment(a);
+      onValue(a.TimeLimit);
+    }
+    for (const auto& [id, e] : brain.Expressions) attachment(e);
+    for (const auto& [id, e] : brain.Extensions) attachment(e);
+    for (const auto& [id, t] : brain.NodeTriggers) onValue(t.Expression);
+  }
+
+  void Lint() {
+    // Action nodes no trigger leads to (a layer's first node is the target of its entry's Init).
+    std::set<std::int32_t> targets;
+    for (const auto& [id, t] : brain.NodeTriggers)
+      if (t.Target > 0) targets.insert(t.Target);
+    for (const auto& [id, a] : brain.Actions)
+      if (!targets.count(id)) Warn(Place("Actions", id), id, "no trigger leads to this node");
+    // Variables read that nothing sets: they only ever hold their defaults. Trigger parameters
+    // are set by their triggers.
+    std::set<std::int32_t> read, written;
+    ForEachValue(
+        [&](const Value& v) {
+          if (v.ID > 0) read.insert(v.ID);
+        },
+        [&](std::int32_t id) { written.insert(id); });
+    for (const auto& [id, v] : brain.Variables)
+      if (v.Class != VariableClass::Parameter && read.count(id) && !written.count(id))
+        Warn(Place("Variables", id), id, "\"" + v.Name + "\" is read but nothing sets it; it keeps its default");
+  }
+
   // Expressions that refer back to themselves, directly or through others, would be evaluated
   // without end: refuse them here.
   bool ExpressionCycles() {
@@ -288,9 +331,10 @@ std::string Diagnostic::Text() const {
   return text + message;
 }
 
-std::vector<Diagnostic> CheckBrain(const Brain& brain, std::string_view file) {
+std::vector<Diagnostic> CheckBrain(const Brain& brain, std::string_view file, CheckDepth depth) {
   Checker c{brain, std::string(file), {}};
   c.Run();
+  if (depth == CheckDepth::Lint && !HasErrors(c.out)) c.Lint();
   return std::move(c.out);
 }
 

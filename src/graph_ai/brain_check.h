@@ -31,9 +31,16 @@ struct Diagnostic {
   std::string Text() const;
 };
 
+/// How far the checker looks.
+enum class CheckDepth {
+  Load,  ///< what the loader asks: everything that would run wrongly
+  Lint,  ///< also what runs but is probably not meant: nodes nothing leads to, variables read that
+         ///< nothing sets (for `redoubt brain check`)
+};
+
 /// Every problem of `brain`, in document order (layers, then actions, expressions, extensions,
-/// node triggers, variables). `file` only labels the diagnostics.
-std::vector<Diagnostic> CheckBrain(const Brain& brain, std::string_view file);
+/// node triggers, then the lint warnings). `file` only labels the diagnostics.
+std::vector<Diagnostic> CheckBrain(const Brain& brain, std::string_view file, CheckDepth depth = CheckDepth::Load);
 
 /// Whether any diagnostic is an error.
 bool HasErrors(const std::vector<Diagnostic>& diagnostics);

@@ -134,12 +134,12 @@ std::string MarkdownCatalogue() {
                : kind == NodeKind::Expression ? "Expressions"
                                               : "Extensions") +
               "\n";
-      folder.clear();
+      folder = "\n";  // no folder name: the next class opens its folder
       first = false;
     }
     if (c->folder != folder) {
       folder = c->folder;
-      text += "\n### " + folder + "\n";
+      text += "\n### " + (folder.empty() ? std::string("Without a folder") : folder) + "\n";
     }
     text += "\n#### " + c->name + "\n\n" + c->description + "\n\n";
     if (c->kind == NodeKind::Action) {

@@ -163,6 +163,16 @@ void State::makeStorage(size_t layerCount, bool keepLayers) {
   // are kept by id.
   for (ValueSlot& old : oldValues)
     if (old.isSet) SetValue(old.id, old.value);
+  // Contents set by id while the slots did not follow the brain go to their variables' slots too.
+  for (auto it = _otherValues.begin(); it != _otherValues.end();) {
+    if (ValueSlot* slot = slotOf(it->first)) {
+      slot->value = std::move(it->second);
+      slot->isSet = true;
+      it = _otherValues.erase(it);
+    } else {
+      ++it;
+    }
+  }
   freeStorage(oldBlock, oldLayers, oldValues);
 }
 

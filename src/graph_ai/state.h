@@ -94,6 +94,9 @@ struct LayerState {
 
 class State {
  public:
+  /// Events a layer keeps while the character is dead and stands still (the latest ones).
+  static constexpr size_t kMaxEventsWhileDead = 64;
+
   State();
   ~State();
   State(const State&) = delete;

@@ -77,7 +77,15 @@ void State::Feed(const EventDesc& desc, bool isHeard) {
     }
     std::erase(list, Ref<GameObject>(object));
   }
-  for (int i = static_cast<int>(Layers.size()) - 1; i >= 0; --i) Layers[i].Add(desc);
+  for (int i = static_cast<int>(Layers.size()) - 1; i >= 0; --i) {
+    LayerState& layer = Layers[i];
+    layer.Add(desc);
+    // A character that stands still while dead keeps what it is told for when it lives again, but
+    // a body that lies in a fight for minutes would gather every shot it hears: only the latest
+    // are kept.
+    if (_isDead && _brain->StopOnDeath && layer.CurrentEvents.size() > kMaxEventsWhileDead)
+      layer.CurrentEvents.erase(layer.CurrentEvents.begin());
+  }
   react(desc);
 }
 

@@ -171,6 +171,26 @@ TEST(BrainCheck, EachFaultIsNamedWithItsPlaceAndNode) {
   }
 }
 
+TEST(BrainCheck, LintNamesNodesNothingLeadsToAndVariablesNothingSets) {
+  Built b = Sound();
+  EXPECT_TRUE(CheckBrain(b.brain, "sound.json").empty()) << "the loader does not lint";
+  const auto lint = CheckBrain(b.brain, "sound.json", CheckDepth::Lint);
+  std::vector<std::string> texts;
+  for (const Diagnostic& d : lint) {
+    EXPECT_EQ(d.severity, Diagnostic::Severity::Warning);
+    texts.push_back(d.Text());
+  }
+  // The variable Rage is read by the sum and set by nothing; every action is some trigger's target.
+  ASSERT_EQ(texts.size(), 1u) << texts.front();
+  EXPECT_EQ(texts[0], "sound.json: Variables[" + std::to_string(b.var) +
+                          "]: \"Rage\" is read but nothing sets it; it keeps its default");
+  const auto lonely = b.brain.AddAction(0, 0, testing::Result(AIResultType::Success));
+  bool named = false;
+  for (const Diagnostic& d : CheckBrain(b.brain, "sound.json", CheckDepth::Lint))
+    named = named || (d.node == lonely && d.message == "no trigger leads to this node");
+  EXPECT_TRUE(named);
+}
+
 TEST(BrainCheck, TheLoaderRefusesABrainWithErrorsAndKeepsWarnings) {
   Built bad = Sound();
   Param<TAim>(bad.brain, bad.aim).Times = Value("twice");

@@ -48,7 +48,7 @@ TEST(NodeClassDeclarations, EveryRegisteredClassConformsToItsDeclaration) {
   ASSERT_FALSE(NodeClasses::All().empty());
   for (const auto& c : NodeClasses::All()) {
     SCOPED_TRACE(c->name);
-    // A class without a folder shows at the palette's top level (events, set-offs, flow).
+    // The palette folder is optional: the extensions and a few actions have none.
     if (IsCatalogue(*c)) {
       EXPECT_FALSE(c->description.empty()) << "catalogue classes describe themselves";
     }

@@ -259,6 +259,18 @@ TEST_F(Events, ADeadCharacterStandsStillAndStartsOverWhenAliveAgain) {
   EXPECT_EQ(testing::Journal(), (std::vector<std::string>{"exit 1", "enter 1", "update 1"}));
 }
 
+TEST_F(Events, ADeadCharacterKeepsOnlyTheLatestEventsItIsTold) {
+  state_.Setup(&brain_, self_.get());
+  self_->alive = false;
+  Step({&state_});
+  Clear();
+  for (int i = 0; i < 1000; ++i) state_.Feed(AIEvent::Investigate, Value(Vector3(static_cast<float>(i), 0, 0)), false);
+  const auto& kept = state_.Layers[0].CurrentEvents;
+  ASSERT_EQ(kept.size(), State::kMaxEventsWhileDead);
+  EXPECT_EQ(kept.front().Value0.Vector.x, 1000.0f - State::kMaxEventsWhileDead);
+  EXPECT_EQ(kept.back().Value0.Vector.x, 999.0f);
+}
+
 }  // namespace
 }  // namespace redoubt::ai
 

@@ -42,6 +42,8 @@ TEST_F(StateValues, ReferencesReadContentsThenDefaultsThenNothing) {
   EXPECT_EQ(state_.Dereference(ref).Float(), 3);
   state_.SetValue(var, Value(8.0f));
   EXPECT_EQ(state_.Dereference(ref).Float(), 8);
+  testing::Step({&state_});  // the variable came after the set-up: its content moves to its slot
+  EXPECT_EQ(state_.Dereference(ref).Float(), 8);
   state_.RemoveValue(var);
   EXPECT_EQ(state_.Dereference(ref).Float(), 3);
   const Value& nothing = state_.Evaluate(12345);

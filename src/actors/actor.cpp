@@ -35,14 +35,6 @@ int CopyCorners(const NavMeshPath& path, std::array<Vector3, Actor::kMaxPathPoin
   return n;
 }
 
-// The point of the ray from `a` through `b` nearest to `p`.
-Vector3 NearestOnRay(Vector3 a, Vector3 b, Vector3 p) {
-  const Vector3 d = b - a;
-  const float dd = Vector3::Dot(d, d);
-  if (dd < 1e-10f) return a;
-  return a + d * std::max(0.0f, Vector3::Dot(p - a, d) / dd);
-}
-
 }  // namespace
 
 Actor* Actor::Of(const GameObject* object) { return dynamic_cast<Actor*>(BaseActor::Of(object)); }
@@ -365,7 +357,7 @@ void Actor::move(Vector3 velocity, bool noPath) {
   if (velocity.magnitude() < _moveVelocity.magnitude())
     _moveVelocity = velocity;
   else
-    _moveVelocity = kit::Smooth(_moveVelocity, velocity, 3.0f, Time::deltaTime());
+    _moveVelocity = kit::Smooth(_moveVelocity, velocity, 3.0f, _dt);
   const float m = _moveVelocity.magnitude();
   if (m < 0.49f) return;
   Vector3 d = _moveVelocity / m;
@@ -390,6 +382,37 @@ void Actor::avoid(Vector3 direction, float speed) {
   _avoidSpeed = speed;
   _isAvoidingMover = true;
   move(direction * speed, true);
+}
+
+// The corners of a path lie on the mesh and stay where they are while the actor walks toward them:
+// the two tests below are asked again only when the point (or the segment to it) changes.
+bool Actor::isOnMesh(Vector3 point) {
+  if (!_onMeshKnown || !(point == _onMeshPoint)) {
+    _onMeshKnown = true;
+    _onMeshPoint = point;
+    _onMesh = kit::IsOnMesh(point);
+  }
+  return _onMesh;
+}
+
+Vector3 Actor::clearOfEdges(Vector3 start, Vector3 point) {
+  if (_clearanceKnown && start == _clearanceStart && point == _clearancePoint) return _clearanceResult;
+  _clearanceKnown = true;
+  _clearanceStart = start;
+  _clearancePoint = point;
+  // A mesh edge within a metre on one side only: the point moves a metre away from it.
+  const Vector3 side = Vector3::Cross(Flat(point - start).normalized(), Vector3::up());
+  const bool leftHit = kit::IsBlocked(point, point - side);
+  const bool rightHit = kit::IsBlocked(point, point + side);
+  Vector3 moved = point;
+  if (leftHit && !rightHit)
+    moved = point + side;
+  else if (rightHit && !leftHit)
+    moved = point - side;
+  _clearanceResult = point;
+  Vector3 ground;
+  if (!(moved == point) && kit::GroundPosition(moved, ground)) _clearanceResult = ground;
+  return _clearanceResult;
 }
 
 bool Actor::canMoveInDirection(Vector3 direction) const {
@@ -417,32 +440,13 @@ bool Actor::checkIncomingCollisions(Vector3 ownMovement, float speed) {
   constexpr int kMaxIncoming = 16;
   IncomingActor incoming[kMaxIncoming];
   int count = 0;
-  const bool moving = ownMovement.magnitude() > kNotMoving;
   for (int i = 0; i < _nearbyActorCount && count < kMaxIncoming; ++i) {
     const BaseActor* other = _nearbyActors[static_cast<std::size_t>(i)].get();
     if (!other || other == this) continue;
-    IncomingActor in;
-    in.Position = other->Position();
     const auto* otherActor = dynamic_cast<const Actor*>(other);
-    if (otherActor && otherActor->IsAvoiding()) {
-      in.IsAvoiding = true;
-      in.Heading = Flat(otherActor->AvoidDirection()).normalized();
-    } else {
-      Vector3 heading;
-      const kit::CharacterMotor* motor = otherActor ? otherActor->Motor() : nullptr;
-      if (motor) heading = motor->MovementDirection();
-      if (heading.magnitude() < kStandingSpeed) {
-        const Rigidbody* body = other->Body();
-        if (!body && !motor) continue;
-        if (body) heading = body->velocity();
-      }
-      if (Flat(heading).magnitude() < kStandingSpeed) {
-        if (!moving) continue;
-        in.IsStanding = true;
-        heading = -ownMovement;
-      }
-      in.Heading = Flat(heading).normalized();
-    }
+    const Vector3 step = otherActor ? otherActor->AvoidDirection() : Vector3{};
+    IncomingActor in;
+    if (!DescribeIncoming(*other, otherActor && otherActor->IsAvoiding() ? &step : nullptr, ownMovement, in)) continue;
     incoming[count++] = in;
   }
   Vector3 direction;
@@ -454,6 +458,7 @@ bool Actor::checkIncomingCollisions(Vector3 ownMovement, float speed) {
 }
 
 void Actor::Step(float dt) {
+  _dt = dt;
   // 1. Height, and the level's search points a little further.
   refreshHeight();
   kit::SearchCache::Global().Update();
@@ -497,7 +502,7 @@ void Actor::Step(float dt) {
     } else {
       const Vector3 a = _pathPoints[static_cast<std::size_t>(_currentPathIndex)];
       const Vector3 b = _pathPoints[static_cast<std::size_t>(_currentPathIndex + 1)];
-      offPath = Flat(NearestOnRay(a, b, position) - position);
+      offPath = Flat(detail::NearestOnRay(a, b, position) - position);
       if (offPath.magnitude() >= 0.5f) {
         updatePath();
         offPath = {};
@@ -519,26 +524,14 @@ void Actor::Step(float dt) {
       };
       Vector3 point = nextPoint();
       updateMovePathLength();
-      if (!kit::IsOnMesh(point)) {
+      if (!isOnMesh(point)) {
         updatePath();
         point = nextPoint();
       }
       // Keep the point clear of the mesh's edges.
       if (MeasuredDistance(point, _moveTarget) > 0.5f) {
         const int from = _currentPathIndex;
-        const Vector3 start = from < _pathLength ? _pathPoints[static_cast<std::size_t>(from)] : position;
-        const Vector3 side = Vector3::Cross(Flat(point - start).normalized(), Vector3::up());
-        const bool leftHit = kit::IsBlocked(point, point - side);
-        const bool rightHit = kit::IsBlocked(point, point + side);
-        Vector3 moved = point;
-        if (leftHit && !rightHit)
-          moved = point + side;
-        else if (rightHit && !leftHit)
-          moved = point - side;
-        if (!(moved == point)) {
-          Vector3 ground;
-          if (kit::GroundPosition(moved, ground)) point = ground;
-        }
+        point = clearOfEdges(from < _pathLength ? _pathPoints[static_cast<std::size_t>(from)] : position, point);
       }
       Vector3 direction = Flat(point - position);
       float u = direction.magnitude();

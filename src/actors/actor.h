@@ -168,6 +168,8 @@ class Actor : public BaseActor {
   bool checkIncomingCollisions(Vector3 ownMovement, float speed);
   void avoid(Vector3 direction, float speed);
   bool canMoveInDirection(Vector3 direction) const;
+  bool isOnMesh(Vector3 point);
+  Vector3 clearOfEdges(Vector3 start, Vector3 point);
   void refreshNearbyActors();
   bool computeTempPath(Vector3 target) const;
   void approachExactly(Vector3 destination, float dt);
@@ -190,6 +192,12 @@ class Actor : public BaseActor {
   float _nearbyActorDelay = 0.0f;
   std::vector<Ref<kit::Zone>> _darkZones, _lightZones, _grassZones;
   ListenerId sceneLoadedListener_ = 0;
+  float _dt = 0.0f;  // the frame being stepped, for the commands it runs
+  // The last answers of the on-mesh and edge-clearance tests, and what they were asked of.
+  bool _onMeshKnown = false, _onMesh = false;
+  Vector3 _onMeshPoint;
+  bool _clearanceKnown = false;
+  Vector3 _clearanceStart, _clearancePoint, _clearanceResult;
 };
 
 }  // namespace redoubt

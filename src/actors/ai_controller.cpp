@@ -40,6 +40,9 @@ void TraceEvent(const AIController& to, const char* event, const GameObject* abo
 
 Event<AIController&>& AIController::AnyDied() {
   static Event<AIController&> event;
+  // Its listeners belong to a level (the roster): a world reset takes them away with it.
+  static const int listener = World::AddResetListener([] { event.RemoveAll(); });
+  (void)listener;
   return event;
 }
 

@@ -15,6 +15,8 @@
 //   roster (which counts graph-AI soldiers the way it counts waypoint enemies).
 // - A `Brain` swapped at run time is set up at the start of the next frame.
 // - Hits ("OnHit") feed `GetHit` with the hit's position, normal and attacker; not heard.
+// - While a trace listens, every event fed from here is written as an "ai_event" record
+//   ({"character", "event", "about", "heard"}; heard alerts by their type: "GunFire", "Death"...).
 
 #include <span>
 #include <vector>
@@ -43,7 +45,8 @@ class AIController : public Component, public kit::AlertListener {
   /// Raised when the character dies / comes back (after the states are fed).
   Event<AIController&> Died;
   Event<AIController&> Resurrected;
-  /// Raised for every controller's death (the level roster listens).
+  /// Raised for every controller's death (the level roster listens). Listeners remove themselves
+  /// when they go; a world reset removes them all.
   static Event<AIController&>& AnyDied();
 
   /// The controller on `object`, or null.

@@ -1,11 +1,13 @@
 // Graph-AI characters in the world view: the name of the action each one runs, above the motor's
 // own state words, and the cover spot it holds or heads for (a ring on the spot, a dashed line to
-// it while it is on its way). Registered at static initialisation: the library is linked whole.
+// it while it is on its way); and, for AI movements that ask for it, their destination and path.
+// Registered at static initialisation: the library is linked whole.
 
 #include <string>
 
 #include "actors/actor.h"
 #include "actors/ai_controller.h"
+#include "actors/ai_movement.h"
 #include "platform/render/world_drawers.h"
 #include "platform/render/world_painter.h"
 
@@ -16,6 +18,8 @@ constexpr Color kActionColor{0.55f, 0.85f, 1.0f, 1.0f};   // light blue: readabl
 constexpr Color kSpotColor{0.55f, 0.85f, 1.0f, 0.85f};
 constexpr float kActionOffsetPixels = 44.0f;  // above the motor's words (31 px) and its health bar
 constexpr float kSpotRadius = 0.3f;
+constexpr Color kDestinationColor{1.0f, 0.6f, 0.2f, 0.9f};  // orange, as a debug line
+constexpr Color kPathColor{1.0f, 0.6f, 0.2f, 0.6f};
 
 // The current action of each layer of the character's graph, innermost node's class name; layers
 // idle at their entry are left out.
@@ -50,6 +54,25 @@ void DrawControllers(render::WorldPainter& p) {
   }
 }
 
+void DrawMovements(render::WorldPainter& p) {
+  World::ForEachGameObject(
+      [&p](GameObject* go) {
+        const AIMovement* m = go->GetComponent<AIMovement>();
+        if (!m || !m->isActiveAndEnabled() || !(m->DebugDestination || m->DebugPath)) return;
+        const Vector3 at = go->transform()->position();
+        if (m->DebugDestination && m->CurrentMode() == AIMovement::Mode::toPosition)
+          p.DashedLine(at, m->Destination(), kDestinationColor, 1.5f, 4.0f);
+        if (m->DebugPath && m->PathPointCount() > 1) {
+          p.Polyline(m->PathPoints(), kPathColor, 1.5f);
+          // The segment being walked: drawn again, brighter.
+          const int i = m->CurrentPathIndex();
+          if (i + 1 < m->PathPointCount()) p.Line(m->PathPoint(i), m->PathPoint(i + 1), kDestinationColor, 3.0f);
+        }
+      },
+      false);
+}
+
+[[maybe_unused]] const int movementDrawer = render::WorldDrawers::Add(DrawMovements, render::DrawOrder::Markers);
 [[maybe_unused]] const int controllerDrawer = render::WorldDrawers::Add(DrawControllers, render::DrawOrder::Characters);
 
 }  // namespace

@@ -25,13 +25,6 @@ std::unordered_map<const Actor*, AIMovement*>& movements() {
   return map;
 }
 
-Vector3 NearestOnRay(Vector3 a, Vector3 b, Vector3 p) {
-  const Vector3 d = b - a;
-  const float dd = Vector3::Dot(d, d);
-  if (dd < 1e-10f) return a;
-  return a + d * std::max(0.0f, Vector3::Dot(p - a, d) / dd);
-}
-
 }  // namespace
 
 AIMovement* AIMovement::Of(const Actor* actor) {
@@ -46,6 +39,9 @@ void AIMovement::Awake() {
 }
 
 void AIMovement::OnEnable() {
+  // The actor may have come after this component.
+  if (!_actor) _actor = Ref<Actor>(gameObject()->GetComponent<Actor>());
+  if (!_motor) _motor = Ref<kit::CharacterMotor>(gameObject()->GetComponent<kit::CharacterMotor>());
   if (const Actor* a = _actor.get()) movements()[a] = this;
 }
 
@@ -214,7 +210,6 @@ bool AIMovement::checkIncomingCollisions(Vector3 ownMovement, float speed) {
   const Actor* self = _actor.get();
   if (!self) return false;
   const Vector3 own = position();
-  const bool moving = ownMovement.magnitude() > kNotMoving;
   constexpr int kMaxIncoming = 16;
   IncomingActor incoming[kMaxIncoming];
   int count = 0;
@@ -224,32 +219,20 @@ bool AIMovement::checkIncomingCollisions(Vector3 ownMovement, float speed) {
     if (!other) continue;
     // Enemies who both fight do not make way for each other.
     if (other->Side != self->Side && other->IsAggressive && self->IsAggressive) continue;
-    IncomingActor in;
-    in.Position = other->Position();
+    // Another character's side-step is its movement's, or its actor's when it has no movement.
     const auto* otherActor = dynamic_cast<const Actor*>(other);
     const AIMovement* otherMovement = otherActor ? Of(otherActor) : nullptr;
-    if (otherMovement && otherMovement->IsAvoiding()) {
-      in.IsAvoiding = true;
-      in.Heading = Flat(otherMovement->AvoidDirection()).normalized();
-    } else if (!otherMovement && otherActor && otherActor->IsAvoiding()) {
-      in.IsAvoiding = true;
-      in.Heading = Flat(otherActor->AvoidDirection()).normalized();
-    } else {
-      Vector3 heading;
-      const kit::CharacterMotor* motor = otherActor ? otherActor->Motor() : nullptr;
-      if (motor) heading = motor->MovementDirection();
-      if (heading.magnitude() < kStandingSpeed) {
-        const Rigidbody* body = other->Body();
-        if (!body && !motor) continue;
-        if (body) heading = body->velocity();
-      }
-      if (Flat(heading).magnitude() < kStandingSpeed) {
-        if (!moving) continue;
-        in.IsStanding = true;
-        heading = -ownMovement;
-      }
-      in.Heading = Flat(heading).normalized();
+    Vector3 step;
+    bool avoiding = false;
+    if (otherMovement) {
+      avoiding = otherMovement->IsAvoiding();
+      step = otherMovement->AvoidDirection();
+    } else if (otherActor) {
+      avoiding = otherActor->IsAvoiding();
+      step = otherActor->AvoidDirection();
     }
+    IncomingActor in;
+    if (!DescribeIncoming(*other, avoiding ? &step : nullptr, ownMovement, in)) continue;
     incoming[count++] = in;
   }
   Vector3 direction;
@@ -338,7 +321,7 @@ void AIMovement::stepToPosition(float dt, Vector3 d, float a) {
   if (_currentPathIndex >= _pathLength - 1) {
     updatePath();
   } else {
-    offPath = Flat(NearestOnRay(_pathPoints[static_cast<std::size_t>(_currentPathIndex)],
+    offPath = Flat(detail::NearestOnRay(_pathPoints[static_cast<std::size_t>(_currentPathIndex)],
                                 _pathPoints[static_cast<std::size_t>(_currentPathIndex + 1)], own) -
                    own);
     if (offPath.magnitude() >= 0.5f) {

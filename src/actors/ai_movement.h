@@ -18,7 +18,8 @@
 // "OnMoveFromFail" (fleeing blocked on both sides; every frame while it lasts), "OnCircleFail"
 // (circling blocked on both sides).
 //
-// While present it takes over the character's side-stepping from `Actor`.
+// While present it takes over the character's side-stepping from `Actor`. With `DebugDestination`
+// or `DebugPath` the world view draws its destination and its path (ai_drawers.cpp).
 
 #include <array>
 #include <cstdint>
@@ -73,6 +74,9 @@ class AIMovement : public AIBase {
   int Side() const { return _side; }
   int PathPointCount() const { return _pathLength; }
   Vector3 PathPoint(int i) const { return _pathPoints[static_cast<std::size_t>(i)]; }
+  int CurrentPathIndex() const { return _currentPathIndex; }
+  /// The corners in use (the world view's debug lines).
+  std::span<const Vector3> PathPoints() const { return {_pathPoints.data(), static_cast<std::size_t>(_pathLength)}; }
 
   /// The movement of an actor, or null.
   static AIMovement* Of(const Actor* actor);

@@ -25,6 +25,11 @@ void AISearchState::OnDestroy() {
   _investigatedBlocks.clear();
 }
 
+void AISearchState::Start() {
+  // The actor may have come after this component.
+  if (!_actor) _actor = Ref<Actor>(gameObject()->GetComponent<Actor>());
+}
+
 Vector3 AISearchState::characterPosition() const {
   if (const Actor* a = _actor.get()) return a->Position();
   const Transform* t = transform();

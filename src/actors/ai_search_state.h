@@ -56,6 +56,7 @@ class AISearchState : public Component, public ai::AISearch {
   void lookForward(float verifyHeight) override;
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
   /// The block cache (tests).

@@ -19,6 +19,8 @@
 
 namespace redoubt {
 
+class BaseActor;
+
 struct IncomingActor {
   Vector3 Position;
   /// Unit horizontal heading (for a standing obstacle: the reverse of the character's movement).
@@ -32,6 +34,13 @@ inline constexpr float kStandingSpeed = 0.1f;
 /// Own movement inputs of this length or less count as not moving.
 inline constexpr float kNotMoving = 0.25f;
 
+/// How `other` moves, for the rule: with `avoiding` (its side-step direction, when it is
+/// side-stepping) that step; else its motor's movement, else its rigid body's velocity; standing
+/// still it is an obstacle only while the character moves (`ownMovement` longer than
+/// `kNotMoving`), heading against that movement. False when it does not count (a standing actor
+/// while the character stands, or one without a motor or body to read).
+bool DescribeIncoming(const BaseActor& other, const Vector3* avoiding, Vector3 ownMovement, IncomingActor& in);
+
 /// The direction to side-step in, or false when no side-step is needed or possible. `position`:
 /// the character's feet; `ownMovement`: its movement input this frame (zero when still).
 template <class CanMove>
@@ -42,6 +51,8 @@ namespace detail {
 Vector3 Horizontal(Vector3 v);
 /// The point of the segment of `length` from `origin` along `heading` nearest to `point`, horizontally.
 Vector3 NearestOnTrack(Vector3 origin, Vector3 heading, float length, Vector3 point);
+/// The point of the ray from `a` through `b` nearest to `p` (`a` for a ray of no length).
+Vector3 NearestOnRay(Vector3 a, Vector3 b, Vector3 p);
 }  // namespace detail
 
 template <class CanMove>

@@ -4,6 +4,7 @@
 
 #include "actor_fixture.h"
 
+#include "platform/kit/cover.h"
 #include "platform/kit/gun.h"
 #include "platform/kit/hit.h"
 #include "platform/kit/zones.h"
@@ -74,6 +75,22 @@ TEST_F(ActorMoves, AroundAWallAlongThePath) {
   EXPECT_TRUE(passedTheEnd) << "round the wall, not through it";
 }
 
+TEST_F(ActorMoves, AnActorHeadingForACoverIsItsUserAtTheSpotItHeadsFor) {
+  LoadYard(CoverObject("Low", {0, 0, 6}, {3, 1, 0.5f}, 180));
+  Actor* a = Soldier("A", {0, 0, 0});
+  auto* cover = GameObject::Find("Low")->GetComponent<kit::Cover>();
+  const Vector3 spot{0.5f, 0, 6.6f};  // behind it, on its users' side
+  a->InputMoveTo(spot, 1.0f);
+  World::Frame(kDt);
+  ASSERT_EQ(cover->Users().size(), 1u) << "registered while still on the way";
+  EXPECT_EQ(cover->Users()[0].position, spot);
+  Run(4.0f, [&] {
+    if (a->HasMoveTarget() || Vector3::Distance(At(a), spot) > 0.1f) a->InputMoveTo(spot, 1.0f);
+  });
+  a->gameObject()->SetActive(false);
+  EXPECT_TRUE(cover->Users().empty()) << "a disabled actor leaves its cover's users";
+}
+
 TEST_F(ActorMoves, AGrenadeRequestedTwiceIsThrownOnceHalfASecondAfterTheFirstAtTheSecondTarget) {
   LoadYard();
   Actor* a = Soldier("A", {0, 0, 0});
@@ -87,6 +104,38 @@ TEST_F(ActorMoves, AGrenadeRequestedTwiceIsThrownOnceHalfASecondAfterTheFirstAtT
   EXPECT_FALSE(a->_isThrowingGrenade);
   EXPECT_TRUE(a->IsThrowing()) << "the motor throws";
   EXPECT_EQ(a->_throwTarget, Vector3(5, 0, 10));
+}
+
+TEST_F(ActorMoves, CommandsReachTheMotorAndQueriesReadIt) {
+  LoadYard(CoverObject("Tall", {0, 0, 1.0f}, {3, 2.2f, 0.5f}, 180));
+  Actor* a = Soldier("A", {0, 0, 1.6f});
+  GameObject* rifle = GameObject::Create("Rifle");
+  kit::WeaponDescription weapon;
+  weapon.Gun = Ref<kit::Gun>(rifle->AddComponent<kit::Gun>());
+  EXPECT_TRUE(a->IsUnequipped());
+  EXPECT_FALSE(a->IsArmed());
+  a->InputEquip(weapon);
+  Run(0.6f);
+  EXPECT_TRUE(a->IsEquipped());
+  EXPECT_TRUE(a->IsArmed());
+
+  a->InputCustomAction("Wave");
+  EXPECT_TRUE(a->IsPerformingCustomAction()) << "by message to the motor's object";
+  a->GetMotor()->OnFinishCustomAction();
+
+  a->InputTakeCover();
+  Run(0.3f);
+  EXPECT_NE(a->Cover(), nullptr) << "an immediate, forced cover search";
+  EXPECT_FALSE(a->IsInLowCover());
+  a->InputLeaveCover();
+  Run(0.1f);
+  EXPECT_EQ(a->Cover(), nullptr);
+
+  a->InputAim({5, 1, 10});
+  EXPECT_EQ(a->BodyLookTarget(), Vector3(5, 1, 10));
+  a->InputCrouch();
+  World::Frame(kDt);
+  EXPECT_TRUE(a->IsCrouching());
 }
 
 TEST_F(ActorMoves, WithoutHealthAnActorIsFullAndHitsMakeOtherSidesTheThreat) {

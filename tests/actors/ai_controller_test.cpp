@@ -83,7 +83,7 @@ TEST_F(Controllers, ADeathIsFedToEveryControllerAndRaisedForTheRoster) {
   auto* health = b->gameObject()->AddComponent<kit::CharacterHealth>();
   int deaths = 0;
   GameObject* died = nullptr;
-  AIController::AnyDied().Add([&](AIController& c) {
+  const ListenerId roster = AIController::AnyDied().Add([&](AIController& c) {
     ++deaths;
     died = c.gameObject();
   });
@@ -97,6 +97,7 @@ TEST_F(Controllers, ADeathIsFedToEveryControllerAndRaisedForTheRoster) {
   EXPECT_GE(Told("A", "Death", "B"), 1);
   EXPECT_EQ(Told("Far", "Death", "B"), 0);
   EXPECT_FALSE(b->GetActor()->IsAlive());
+  AIController::AnyDied().Remove(roster);
   (void)a;
   (void)far;
 }

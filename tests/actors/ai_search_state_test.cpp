@@ -123,6 +123,20 @@ TEST_F(Search, APointThatRequiresReachingIsInvestigatedOnlyFromHalfAMetre) {
   }
 }
 
+TEST_F(Search, AGlimpseInvestigatesWhatIsInViewButNotTheCurrentPoint) {
+  const auto current = Point({0, 0, 4});
+  Point({0.3f, 0, 4.2f});  // beside the current point: left for it
+  Point({2, 0, 5});        // in view
+  Point({0, 0, -5});       // behind the searcher
+  ASSERT_EQ(search_->_blocks.size(), 2u);
+  search_->setPoint(current, 8);
+  for (kit::SearchBlock* block : search_->_blocks) search_->glimpse(*block, 16, 0.7f, 180);
+  EXPECT_EQ(search_->_blocks[0]->InvestigatedCount(), 1) << "only the one in view, away from the current point";
+  EXPECT_EQ(search_->_blocks[0]->Count(), 2);
+  EXPECT_EQ(search_->_blocks[1]->InvestigatedCount(), 0) << "behind";
+  EXPECT_EQ(search_->_investigated.size(), 1u);
+}
+
 TEST_F(Search, APointWellAboveOrBelowNeedsMovingToEvenFromBesideIt) {
   search_->setPoint(Point({0.5f, 2, 0}), 8);
   EXPECT_TRUE(search_->shouldMove(3, 0.7f));

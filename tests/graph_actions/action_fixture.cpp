@@ -164,7 +164,8 @@ void ExpectDeclared(const Declaration& d) {
   EXPECT_EQ(c->AllowCrouch(), p.find('C') != std::string::npos);
   EXPECT_EQ(c->immediate, d.immediate);
   ASSERT_EQ(c->successParameters.size(), d.successParameters.size());
-  for (size_t i = 0; i < d.successParameters.size(); ++i) EXPECT_EQ(c->successParameters[i].Name, d.successParameters[i]);
+  for (size_t i = 0; i < d.successParameters.size(); ++i)
+    EXPECT_EQ(c->successParameters[i].Name, d.successParameters[i]);
 }
 
 }  // namespace redoubt::ai::testing

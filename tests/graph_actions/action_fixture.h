@@ -10,6 +10,7 @@
 
 #include "graph_ai/ai_actor.h"
 #include "graph_ai/ai_cover.h"
+#include "graph_ai/ai_search.h"
 #include "graph_ai/brain.h"
 #include "graph_ai/node_class.h"
 #include "graph_ai/state.h"
@@ -33,8 +34,8 @@ class ActorDouble final : public kit::KitActor, public AIActor {
 
   // What the actions asked for (counts and the last arguments).
   struct Calls {
-    int moveTo = 0, movement = 0, look = 0, aim = 0, fire = 0, reload = 0, equip = 0, equipWeapon = 0,
-        unequip = 0, roll = 0, takeCover = 0, leaveCover = 0, crouch = 0, melee = 0, block = 0, grenade = 0;
+    int moveTo = 0, movement = 0, look = 0, aim = 0, fire = 0, reload = 0, equip = 0, equipWeapon = 0, unequip = 0,
+        roll = 0, takeCover = 0, leaveCover = 0, crouch = 0, melee = 0, block = 0, grenade = 0;
     Vector3 moveTarget, look_, aimAt, fireAt, grenadeAt;
     float moveSpeed = 0, rollAngle = 0;
     kit::CharacterMovement lastMovement;
@@ -100,6 +101,8 @@ class ActorDouble final : public kit::KitActor, public AIActor {
   bool IsRolling() const override { return rolling; }
   bool IsReloading() const override { return reloading; }
   Vector3 BodyLookTarget() const override { return Position() + bodyLook; }
+  AISearch* GetSearchState(bool) override { return search; }
+  AISearch* search = nullptr;
   bool CanMoveTo(Vector3) const override { return canMove; }
   bool CanMoveToAvoiding(Vector3, Vector3, float) const override { return canMove; }
   const kit::CharacterInventory* Inventory() const override { return inventory; }
@@ -151,8 +154,8 @@ namespace redoubt::ai::testing {
 struct Declaration {
   const char* name;
   const char* folder;
-  const char* success;  ///< "" for none
-  const char* failure;  ///< "" for none
+  const char* success;      ///< "" for none
+  const char* failure;      ///< "" for none
   const char* permissions;  ///< letters of the extensions it permits: "M", "A", "F", "C" (crouch)
   bool immediate = false;
   std::vector<const char*> successParameters = {};

@@ -5,10 +5,10 @@
 
 #include "action_fixture.h"
 #include "platform/engine/physics/physics_components.h"
+#include "platform/kit/box_world.h"
 #include "platform/kit/cover.h"
 #include "platform/kit/grenade.h"
 #include "platform/kit/layers.h"
-#include "platform/kit/box_world.h"
 
 namespace redoubt::ai {
 namespace {
@@ -133,7 +133,7 @@ TEST_F(DetectQueryActions, GrenadesFoundByFuseAndBlast) {
     return go;
   };
   GameObject* close = grenade({{0, 0, 3}, 1.5f});
-  grenade({{0, 0, 2}, 2.5f});            // its fuse has longer than 2 s left
+  grenade({{0, 0, 2}, 2.5f});                    // its fuse has longer than 2 s left
   GameObject* far = grenade({{0, 0, 9}, 1.0f});  // too far to hurt
   Make("DetectGrenades");
   AIResult r = Update();

@@ -14,7 +14,6 @@ namespace {
 using testing::ActionTest;
 using testing::StandInEvaluation;
 
-
 TEST(FindDeclarations, CoverFinders) {
   for (const char* name : {"FindCoverAgainst", "FindCoverFrom", "FindClosestCover"})
     testing::ExpectDeclared({name, "Find", "Found", "Failed", "", true, {"Object", "Position"}});

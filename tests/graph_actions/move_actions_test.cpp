@@ -121,7 +121,8 @@ TEST_F(MoveActions, MoveToIsDoneOnArrival) {
     Set("Speed", testing::SpeedValueForTest(1));
     Enter();
     const AIResult r = Update();
-    EXPECT_EQ(r.Type, c.arrived ? AIResultType::Finish : AIResultType::Hold) << c.destination.x << " " << c.destination.y;
+    EXPECT_EQ(r.Type, c.arrived ? AIResultType::Finish : AIResultType::Hold)
+        << c.destination.x << " " << c.destination.y;
     EXPECT_EQ(self_->calls.moveSpeed, 1.0f);
   }
 }
@@ -133,11 +134,11 @@ TEST_F(MoveActions, MaintainDistanceChargesFollowsBacksAwayOrStands) {
     float speed;
   };
   for (const Case& c : std::vector<Case>{
-           {7.0f, 1, 0, 2.0f},    // beyond ChargeDistance 6: sprint at it
-           {6.0f, 1, 0, 1.0f},    // at ChargeDistance: follow
-           {2.5f, 0, 0, 0.0f},    // exactly MaxDistance: stand
-           {1.0f, 0, 0, 0.0f},    // exactly MinDistance: stand
-           {0.5f, 0, 1, 0.5f},    // closer than MinDistance 1: back away walking
+           {7.0f, 1, 0, 2.0f},  // beyond ChargeDistance 6: sprint at it
+           {6.0f, 1, 0, 1.0f},  // at ChargeDistance: follow
+           {2.5f, 0, 0, 0.0f},  // exactly MaxDistance: stand
+           {1.0f, 0, 0, 0.0f},  // exactly MinDistance: stand
+           {0.5f, 0, 1, 0.5f},  // closer than MinDistance 1: back away walking
        }) {
     SCOPED_TRACE(c.distance);
     self_->calls = {};

@@ -10,9 +10,9 @@
 namespace redoubt::ai {
 namespace {
 
+using kit::WeaponType;
 using testing::ActionTest;
 using testing::IsRunning;
-using kit::WeaponType;
 
 TEST(WeaponDeclarations, ArmingAndDisarming) {
   for (const testing::Declaration& d : std::vector<testing::Declaration>{
@@ -72,7 +72,13 @@ TEST_F(WeaponActions, EachArmingActionChoosesItsWeapon) {
            {"given kind only: none", "ArmGun", WeaponType::Sniper, true, {rifle}, {pistol}, kFails},
            {"any gun carried before the one in hand", "ArmGun", WeaponType::Sniper, false, {rifle}, {pistol}, 0},
            {"the one in hand at last", "ArmGun", WeaponType::Sniper, false, {rifle}, {}, kCurrent},
-           {"melee of the kind carried", "ArmMelee", WeaponType::Machete, true, {rifle}, {kBlade + fist, kBlade + machete}, 1},
+           {"melee of the kind carried",
+            "ArmMelee",
+            WeaponType::Machete,
+            true,
+            {rifle},
+            {kBlade + fist, kBlade + machete},
+            1},
            {"melee given kind only: none", "ArmMelee", WeaponType::Machete, true, {kBlade + fist}, {}, kFails},
            {"any melee part", "ArmMelee", WeaponType::Machete, false, {rifle}, {pistol, kBlade + fist}, 1},
        }) {

@@ -8,9 +8,10 @@
 // situations, each a super action:
 // - Idle: walk the patrol, or stand guard without one.
 // - Engage (a target is seen): find the nearest cover against it and sprint there, then fire in
-//   bursts with reloads (the gun drawn first, at once when it is); when the cover no longer protects against the target (he flanked it, or
-//   somebody took the spot) find another; in the open (no cover found) fire a short burst and look
-//   again. A friend's death while engaged makes the soldier change cover too.
+//   bursts with reloads (the gun drawn first, at once when it is); when the cover no longer protects against the target
+//   (he flanked it, or somebody took the spot) find another; in the open (no cover found) fire a short burst and look
+//   again. A friend's death while engaged makes the soldier look for his cover again; an enemy
+//   who comes too close is backed away from first.
 // - Hunt (the target has been out of sight for a while): when he hides behind a cover, throw a
 //   grenade at him first; then search from where he was last seen.
 // - Alarm (a noise, a hit from nowhere, a friend found dead): search from there.
@@ -125,7 +126,8 @@ Brain Soldier() {
   b.CoverInvestigationTimer = 4;
   b.UncoveredInvestigationTimer = 1.5f;
   b.CommunicationDistance = 25;
-  a.layer = b.AddLayer("Soldier");
+  const int soldier = b.AddLayer("Soldier");
+  a.layer = soldier;
 
   const std::int32_t idle = a.Super(0, "Idle", {0, 0});
   const std::int32_t engage = a.Super(0, "Engage", {300, 0});
@@ -140,15 +142,14 @@ Brain Soldier() {
   a.OnFailure(patrol, guard);
 
   // Engage -------------------------------------------------------------------------------------
-  const std::int32_t findCover =
-      a.Action(engage, "FindCoverAgainst",
-               {{"EnemyPosition", Builtin(BuiltinValue::TargetPosition)},
-                {"MaxDistance", Value(20.0f)},
-                {"MinEnemyDistance", Value(4.0f)},
-                {"MaxEnemyDistance", Value(35.0f)},
-                {"AvoidDistance", Value(3.0f)},
-                {"TakenThreshold", Value(1.5f)}},
-               {0, 0});
+  const std::int32_t findCover = a.Action(engage, "FindCoverAgainst",
+                                          {{"EnemyPosition", Builtin(BuiltinValue::TargetPosition)},
+                                           {"MaxDistance", Value(20.0f)},
+                                           {"MinEnemyDistance", Value(4.0f)},
+                                           {"MaxEnemyDistance", Value(35.0f)},
+                                           {"AvoidDistance", Value(3.0f)},
+                                           {"TakenThreshold", Value(1.5f)}},
+                                          {0, 0});
   const std::int32_t found = a.SuccessOf(findCover);
   const Value coverObject = a.Parameter(found, 0);
   const Value coverSpot = a.Parameter(found, 1);
@@ -197,13 +198,12 @@ Brain Soldier() {
   // Hunt ---------------------------------------------------------------------------------------
   const std::int32_t grenade =
       a.Action(hunt, "ThrowGrenade", {{"Target", Builtin(BuiltinValue::TargetPosition)}}, {0, 0});
-  const std::int32_t search = a.Action(hunt, "Search",
-                                       {{"InitialPosition", Builtin(BuiltinValue::TargetPosition)},
-                                        {"WalkDistance", Value(8.0f)}},
-                                       {0, 150});
-  const std::int32_t hidden = a.Expression(
-      hunt, "AnyInvisibleCoverAt", {{"Position", Builtin(BuiltinValue::TargetPosition)}, {"Radius", Value(2.0f)}},
-      {-200, 0});
+  const std::int32_t search =
+      a.Action(hunt, "Search",
+               {{"InitialPosition", Builtin(BuiltinValue::TargetPosition)}, {"WalkDistance", Value(8.0f)}}, {0, 150});
+  const std::int32_t hidden =
+      a.Expression(hunt, "AnyInvisibleCoverAt",
+                   {{"Position", Builtin(BuiltinValue::TargetPosition)}, {"Radius", Value(2.0f)}}, {-200, 0});
   a.OnEntryCondition(hunt, "Behind cover", hidden, true, grenade);
   a.Start(hunt, search);
   a.OnSuccess(grenade, search);
@@ -211,8 +211,8 @@ Brain Soldier() {
 
   // Alarm ----------------------------------------------------------------------------------------
   const std::int32_t alarmed = a.OnEvent(idle, "Alarm", AIEvent::Search, alarm);
-  const std::int32_t alarmSearch = a.Action(
-      alarm, "Search", {{"InitialPosition", a.Parameter(alarmed, 0)}, {"WalkDistance", Value(6.0f)}}, {0, 0});
+  const std::int32_t alarmSearch =
+      a.Action(alarm, "Search", {{"InitialPosition", a.Parameter(alarmed, 0)}, {"WalkDistance", Value(6.0f)}}, {0, 0});
   a.Start(alarm, alarmSearch);
   a.OnSuccess(alarmSearch, ExitID);
 
@@ -234,6 +234,20 @@ Brain Soldier() {
   // Arms ----------------------------------------------------------------------------------------
   a.layer = b.AddLayer("Arms");
   a.Start(0, a.Action(0, "ArmAnyGun", {}, {0, 0}));
+
+  // Engage, later additions (kept last so that the ids above stay as traces know them) -----------
+  // An enemy who comes within 4 m is backed away from, out of his reach, then cover is found again.
+  a.layer = soldier;
+  const std::int32_t backOff = a.Action(engage, "MoveToRandomFrom",
+                                        {{"Target", Builtin(BuiltinValue::TargetPosition)},
+                                         {"MinDistance", Value(4.0f)},
+                                         {"MaxDistance", Value(8.0f)},
+                                         {"Speed", Speed(1)},
+                                         {"Facing", Builtin(BuiltinValue::Target)}},
+                                        {-200, -150});
+  a.OnEvent(engage, "Too close", AIEvent::TargetTooClose, backOff);
+  a.OnSuccess(backOff, findCover);
+  a.OnFailure(backOff, findCover);
   return std::move(a.brain);
 }
 

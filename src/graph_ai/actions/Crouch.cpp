@@ -14,7 +14,9 @@ class Crouch final : public BaseAction {
 };
 
 const NodeClassRegistration kCrouch = RegisterNodeClass<Crouch>("Crouch")
-        .Description("Crouches for as long as the node is current.").AllowMove().AllowAimAndFire();
+                                          .Description("Crouches for as long as the node is current.")
+                                          .AllowMove()
+                                          .AllowAimAndFire();
 
 }  // namespace
 }  // namespace redoubt::ai::actions

@@ -24,9 +24,7 @@
 namespace redoubt::ai::actions {
 
 FieldOptions PositionLike() { return FieldOptions().Accept(ValueType::Vector3).Accept(ValueType::Object); }
-FieldOptions DirectionKinds() {
-  return FieldOptions().Accept(ValueType::RelativeDirection).Accept(ValueType::Vector3);
-}
+FieldOptions DirectionKinds() { return FieldOptions().Accept(ValueType::RelativeDirection).Accept(ValueType::Vector3); }
 FieldOptions FacingKinds() {
   return FieldOptions()
       .Accept(ValueType::Facing)
@@ -180,8 +178,8 @@ AIResult FoundResult(State& state, int layer, std::span<const FoundItem> items, 
   // The store is reused update after update: what lies past the count is cleared, so an earlier,
   // longer result leaves nothing behind.
   for (std::size_t i = count; i < store->size(); ++i) (*store)[i] = Value();
-  return AIResult::Success({Value(store, count, ValueType::Object), Value(closest->object),
-                            Value(sum / static_cast<float>(count))});
+  return AIResult::Success(
+      {Value(store, count, ValueType::Object), Value(closest->object), Value(sum / static_cast<float>(count))});
 }
 
 }  // namespace redoubt::ai::actions

@@ -15,6 +15,8 @@
 #include "graph_ai/state.h"
 #include "graph_ai/value.h"
 #include "platform/engine/math.h"
+#include "platform/kit/inventory.h"
+#include "platform/kit/weapon.h"
 
 namespace redoubt {
 class GameObject;
@@ -134,6 +136,13 @@ bool InSight(State& state, const AIActor& self, Vector3 point, float maxDistance
 /// point 1.5 m above its feet.
 Vector3 TopOf(kit::KitActor& participant);
 
+/// The choice of ArmGun and ArmMelee, then equipping it: the current weapon when it is of the kind
+/// wanted, else the first such weapon of the inventory; unless `givenKindOnly`, then the first
+/// inventory weapon of any kind, else the current weapon when it is of any kind. Fails (equipping
+/// nothing) when none is. `isKind` and `isAny` judge a weapon description.
+template <class IsKind, class IsAny>
+AIResult ArmChosen(AIActor& actor, bool givenKindOnly, IsKind&& isKind, IsAny&& isAny);
+
 /// The gun of the actor's current weapon, or null.
 kit::Gun* GunOf(const AIActor& actor);
 
@@ -148,6 +157,22 @@ struct FoundItem {
 /// The scratch list detections and queries fill (emptied here; valid within one update).
 std::vector<FoundItem>& FoundScratch();
 
+/// The declaration shared by the detections and queries: success "Found" with the items (as
+/// `arrayName`: "All" for detections, "Array" for queries), "Closest" and "Average Position",
+/// failure "None"; like the actor detections, every one permits moving, aiming, firing and
+/// crouching, so that a character keeps doing what it does while it watches.
+template <class T>
+NodeClassBuilder<T>& FoundResults(NodeClassBuilder<T>& builder, const char* arrayName) {
+  return builder.Success("Found")
+      .SuccessParameter(arrayName, ValueType::Object, true)
+      .SuccessParameter("Closest", ValueType::Object)
+      .SuccessParameter("Average Position", ValueType::Vector3)
+      .Failure("None")
+      .AllowMove()
+      .AllowAimAndFire()
+      .AllowCrouch();
+}
+
 /// The result of a detection or a query for the items found: a failure when there are none; else
 /// a success carrying the items' objects as an array (the node's scratch store, at least 8 long),
 /// the item nearest to the character (the first wins ties) and the mean of their positions. With
@@ -157,6 +182,24 @@ AIResult FoundResult(State& state, int layer, std::span<const FoundItem> items, 
 // ---------------------------------------------------------------------------------------------------
 
 Vector3 RandomCandidate(Vector3 own, float minDistance, float maxDistance);
+
+template <class IsKind, class IsAny>
+AIResult ArmChosen(AIActor& actor, bool givenKindOnly, IsKind&& isKind, IsAny&& isAny) {
+  const kit::WeaponDescription* current = actor.Weapon();
+  const kit::CharacterInventory* inventory = actor.Inventory();
+  const std::span<const kit::WeaponDescription> carried =
+      inventory ? std::span<const kit::WeaponDescription>(inventory->Weapons)
+                : std::span<const kit::WeaponDescription>();
+  if (current && isKind(*current)) return EquipStep(actor, nullptr);
+  for (const kit::WeaponDescription& w : carried)
+    if (isKind(w)) return EquipStep(actor, &w);
+  if (!givenKindOnly) {
+    for (const kit::WeaponDescription& w : carried)
+      if (isAny(w)) return EquipStep(actor, &w);
+    if (current && isAny(*current)) return EquipStep(actor, nullptr);
+  }
+  return AIResult::Failure();
+}
 
 template <class Accept>
 Vector3 PickRandomDestination(Vector3 own, float minDistance, float maxDistance, Accept&& accept, bool& found) {

@@ -9,9 +9,9 @@
 namespace redoubt::kit {
 
 struct Waypoint {
-  Vector3 Position;   ///< world, at ground level
-  bool Run = false;   ///< run to this point (else walk)
-  float Pause = 0.0f; ///< seconds to stand at it, >= 0
+  Vector3 Position;    ///< world, at ground level
+  bool Run = false;    ///< run to this point (else walk)
+  float Pause = 0.0f;  ///< seconds to stand at it, >= 0
 };
 
 class WaypointList : public Component {

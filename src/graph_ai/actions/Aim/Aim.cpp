@@ -16,7 +16,7 @@ class Aim final : public BaseAction {
 };
 
 const NodeClassRegistration kAim = RegisterNodeClass<Aim>("Aim")
-        .Description("Aims at a position for as long as the node is current.")
+                                       .Description("Aims at a position for as long as the node is current.")
                                        .Folder("Aim")
                                        .AllowMove()
                                        .AllowCrouch()

@@ -17,7 +17,9 @@ class Turn final : public BaseAction {
 };
 
 const NodeClassRegistration kTurn = RegisterNodeClass<Turn>("Turn")
-        .Description("Turns the body toward a direction (one of the eight relative directions or a world vector); succeeds, and may hold, once it looks that way.")
+                                        .Description(
+                                            "Turns the body toward a direction (one of the eight relative directions "
+                                            "or a world vector); succeeds, and may hold, once it looks that way.")
                                         .Folder("Aim")
                                         .Success("Done")
                                         .AllowMove()

@@ -15,13 +15,14 @@ class TurnFrom final : public BaseAction {
   }
 };
 
-const NodeClassRegistration kTurnFrom = RegisterNodeClass<TurnFrom>("TurnFrom")
+const NodeClassRegistration kTurnFrom =
+    RegisterNodeClass<TurnFrom>("TurnFrom")
         .Description("Turns the body away from a position; succeeds, and may hold, once it looks away.")
-                                            .Folder("Aim")
-                                            .Success("Done")
-                                            .AllowMove()
-                                            .AllowCrouch()
-                                            .Field("Position", &TurnFrom::Position, PositionLike());
+        .Folder("Aim")
+        .Success("Done")
+        .AllowMove()
+        .AllowCrouch()
+        .Field("Position", &TurnFrom::Position, PositionLike());
 
 }  // namespace
 }  // namespace redoubt::ai::actions

@@ -15,13 +15,14 @@ class TurnTowards final : public BaseAction {
   }
 };
 
-const NodeClassRegistration kTurnTowards = RegisterNodeClass<TurnTowards>("TurnTowards")
+const NodeClassRegistration kTurnTowards =
+    RegisterNodeClass<TurnTowards>("TurnTowards")
         .Description("Turns the body toward a position; succeeds, and may hold, once it looks there.")
-                                               .Folder("Aim")
-                                               .Success("Done")
-                                               .AllowMove()
-                                               .AllowCrouch()
-                                               .Field("Position", &TurnTowards::Position, PositionLike());
+        .Folder("Aim")
+        .Success("Done")
+        .AllowMove()
+        .AllowCrouch()
+        .Field("Position", &TurnTowards::Position, PositionLike());
 
 }  // namespace
 }  // namespace redoubt::ai::actions

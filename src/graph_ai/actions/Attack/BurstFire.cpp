@@ -50,17 +50,20 @@ class BurstFire final : public BaseAction {
   }
 };
 
-const NodeClassRegistration kBurstFire = RegisterNodeClass<BurstFire>("BurstFire")
-        .Description("Aims at a position and alternates pauses of `Wait` seconds with bursts of `Duration` seconds; done after more than `Count` pause-and-burst pairs (so `Count` 0 is one pair).")
-                                             .Folder("Attack")
-                                             .Success("Done")
-                                             .Failure("Can't")
-                                             .AllowMove()
-                                             .AllowCrouch()
-                                             .Field("Target", &BurstFire::Target, PositionLike())
-                                             .Field("Count", &BurstFire::Count, Kind(ValueType::Float))
-                                             .Field("Wait", &BurstFire::Wait, Kind(ValueType::Float))
-                                             .Field("Duration", &BurstFire::Duration, Kind(ValueType::Float));
+const NodeClassRegistration kBurstFire =
+    RegisterNodeClass<BurstFire>("BurstFire")
+        .Description(
+            "Aims at a position and alternates pauses of `Wait` seconds with bursts of `Duration` seconds; done after "
+            "more than `Count` pause-and-burst pairs (so `Count` 0 is one pair).")
+        .Folder("Attack")
+        .Success("Done")
+        .Failure("Can't")
+        .AllowMove()
+        .AllowCrouch()
+        .Field("Target", &BurstFire::Target, PositionLike())
+        .Field("Count", &BurstFire::Count, Kind(ValueType::Float))
+        .Field("Wait", &BurstFire::Wait, Kind(ValueType::Float))
+        .Field("Duration", &BurstFire::Duration, Kind(ValueType::Float));
 
 }  // namespace
 }  // namespace redoubt::ai::actions

@@ -29,14 +29,15 @@ class Fire final : public BaseAction {
   }
 };
 
-const NodeClassRegistration kFire = RegisterNodeClass<Fire>("Fire")
+const NodeClassRegistration kFire =
+    RegisterNodeClass<Fire>("Fire")
         .Description("Fires at a position for as long as the node is current, sparing friends in the line of fire.")
-                                        .Folder("Attack")
-                                        .Failure("Can't")
-                                        .AllowMove()
-                                        .AllowCrouch()
-                                        .Field("Target", &Fire::Target, PositionLike())
-                                        .Field("AutoReload", &Fire::AutoReload, Kind(ValueType::Boolean));
+        .Folder("Attack")
+        .Failure("Can't")
+        .AllowMove()
+        .AllowCrouch()
+        .Field("Target", &Fire::Target, PositionLike())
+        .Field("AutoReload", &Fire::AutoReload, Kind(ValueType::Boolean));
 
 }  // namespace
 }  // namespace redoubt::ai::actions

@@ -24,13 +24,16 @@ class Reload final : public BaseAction {
   }
 };
 
-const NodeClassRegistration kReload = RegisterNodeClass<Reload>("Reload")
-        .Description("Reloads an empty magazine; succeeds once bullets are loaded (at once when some are), fails without a gun or when the reload could not fill it.")
-                                          .Folder("Attack")
-                                          .Success("Done")
-                                          .Failure("Can't")
-                                          .AllowMove()
-                                          .AllowCrouch();
+const NodeClassRegistration kReload =
+    RegisterNodeClass<Reload>("Reload")
+        .Description(
+            "Reloads an empty magazine; succeeds once bullets are loaded (at once when some are), fails without a gun "
+            "or when the reload could not fill it.")
+        .Folder("Attack")
+        .Success("Done")
+        .Failure("Can't")
+        .AllowMove()
+        .AllowCrouch();
 
 }  // namespace
 }  // namespace redoubt::ai::actions

@@ -31,13 +31,14 @@ class ThrowGrenade final : public BaseAction {
   }
 };
 
-const NodeClassRegistration kThrowGrenade = RegisterNodeClass<ThrowGrenade>("ThrowGrenade")
+const NodeClassRegistration kThrowGrenade =
+    RegisterNodeClass<ThrowGrenade>("ThrowGrenade")
         .Description("Throws a grenade at a position; succeeds once the throw is over.")
-                                                .Folder("Attack")
-                                                .Success("Attack")
-                                                .AllowMove()
-                                                .AllowCrouch()
-                                                .Field("Target", &ThrowGrenade::Target, PositionLike());
+        .Folder("Attack")
+        .Success("Attack")
+        .AllowMove()
+        .AllowCrouch()
+        .Field("Target", &ThrowGrenade::Target, PositionLike());
 
 }  // namespace
 }  // namespace redoubt::ai::actions

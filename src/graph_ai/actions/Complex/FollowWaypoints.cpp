@@ -66,13 +66,16 @@ class FollowWaypoints final : public BaseAction {
   }
 };
 
-const NodeClassRegistration kFollowWaypoints = RegisterNodeClass<FollowWaypoints>("FollowWaypoints")
-        .Description("Walks the character's patrol (its waypoint list) point after point, in a loop, starting at the nearest point; at a point with a pause (or the only point) it stands for that long.")
-                                                   .Folder("Complex")
-                                                   .Failure("None")
-                                                   .AllowCrouch()
-                                                   .AllowAimAndFire()
-                                                   .Field("Facing", &FollowWaypoints::Facing, FacingKinds());
+const NodeClassRegistration kFollowWaypoints =
+    RegisterNodeClass<FollowWaypoints>("FollowWaypoints")
+        .Description(
+            "Walks the character's patrol (its waypoint list) point after point, in a loop, starting at the nearest "
+            "point; at a point with a pause (or the only point) it stands for that long.")
+        .Folder("Complex")
+        .Failure("None")
+        .AllowCrouch()
+        .AllowAimAndFire()
+        .Field("Facing", &FollowWaypoints::Facing, FacingKinds());
 
 }  // namespace
 }  // namespace redoubt::ai::actions

@@ -15,7 +15,7 @@
 namespace redoubt::ai::actions {
 namespace {
 
-constexpr float kSustain = 0.5f;          // seconds a decision must hold before it changes
+constexpr float kSustain = 0.5f;           // seconds a decision must hold before it changes
 constexpr float kGlimpseInterval = 0.25f;  // seconds between glimpses of the blocks
 constexpr float kLookTime = 0.3f;          // seconds a point must be in view while aiming at it
 constexpr float kNextBlockRange = 64.0f;   // a next block this near the last one goes first
@@ -151,15 +151,17 @@ class Search final : public BaseAction {
   }
 };
 
-const NodeClassRegistration kSearch = RegisterNodeClass<Search>("Search")
-        .Description("Walks the character through the places where a lost enemy could hide, starting from `InitialPosition`.")
-                                          .Folder("Complex")
-                                          .Success("Done")
-                                          .AllowCrouch()
-                                          .Field("InitialPosition", &Search::InitialPosition, PositionLike())
-                                          .Field("VerifyHeight", &Search::VerifyHeight, Kind(ValueType::Float))
-                                          .Field("FieldOfView", &Search::FieldOfView, Kind(ValueType::Float))
-                                          .Field("WalkDistance", &Search::WalkDistance, Kind(ValueType::Float));
+const NodeClassRegistration kSearch =
+    RegisterNodeClass<Search>("Search")
+        .Description(
+            "Walks the character through the places where a lost enemy could hide, starting from `InitialPosition`.")
+        .Folder("Complex")
+        .Success("Done")
+        .AllowCrouch()
+        .Field("InitialPosition", &Search::InitialPosition, PositionLike())
+        .Field("VerifyHeight", &Search::VerifyHeight, Kind(ValueType::Float))
+        .Field("FieldOfView", &Search::FieldOfView, Kind(ValueType::Float))
+        .Field("WalkDistance", &Search::WalkDistance, Kind(ValueType::Float));
 
 }  // namespace
 }  // namespace redoubt::ai::actions

@@ -15,7 +15,10 @@ class LeaveCover final : public BaseAction {
 
 const NodeClassRegistration kLeaveCover =
     RegisterNodeClass<LeaveCover>("LeaveCover")
-        .Description("Leaves the cover the character is in; done in the update it runs.").Folder("Cover").Success("Done").Immediate();
+        .Description("Leaves the cover the character is in; done in the update it runs.")
+        .Folder("Cover")
+        .Success("Done")
+        .Immediate();
 
 }  // namespace
 }  // namespace redoubt::ai::actions

@@ -3,8 +3,8 @@
 // cover one second after first coming that close, the action fails.
 
 #include "graph_ai/actions/action_support.h"
-#include "platform/kit/cover.h"
 #include "platform/engine/time.h"
+#include "platform/kit/cover.h"
 
 namespace redoubt::ai::actions {
 namespace {
@@ -38,16 +38,17 @@ class TakeCover final : public BaseAction {
   }
 };
 
-const NodeClassRegistration kTakeCover = RegisterNodeClass<TakeCover>("TakeCover")
+const NodeClassRegistration kTakeCover =
+    RegisterNodeClass<TakeCover>("TakeCover")
         .Description("Walks to the cover of an object (its point nearest to the character) and takes it.")
-                                             .Folder("Cover")
-                                             .Success("Done")
-                                             .Failure("Failed")
-                                             .AllowCrouch()
-                                             .AllowAimAndFire()
-                                             .Field("Cover", &TakeCover::Cover, Kind(ValueType::Object))
-                                             .Field("Speed", &TakeCover::Speed, Kind(ValueType::Speed))
-                                             .Field("Facing", &TakeCover::Facing, FacingKinds());
+        .Folder("Cover")
+        .Success("Done")
+        .Failure("Failed")
+        .AllowCrouch()
+        .AllowAimAndFire()
+        .Field("Cover", &TakeCover::Cover, Kind(ValueType::Object))
+        .Field("Speed", &TakeCover::Speed, Kind(ValueType::Speed))
+        .Field("Facing", &TakeCover::Facing, FacingKinds());
 
 }  // namespace
 }  // namespace redoubt::ai::actions

@@ -11,17 +11,11 @@ class DetectActors final : public ActorDetection {
   AIResult Update(State& state, int layer, ActionState&) override { return FoundResult(state, layer, seen(state)); }
 };
 
-const NodeClassRegistration kDetectActors = DetectionFields(RegisterNodeClass<DetectActors>("DetectActors")
-        .Description("The actors of a team the character sees.")
-                                .Folder("Detect")
-                                .Success("Found")
-                                .SuccessParameter("All", ValueType::Object, true)
-                                .SuccessParameter("Closest", ValueType::Object)
-                                .SuccessParameter("Average Position", ValueType::Vector3)
-                                .Failure("None")
-                                .AllowMove()
-                                .AllowAimAndFire()
-                                .AllowCrouch());
+const NodeClassRegistration kDetectActors =
+    DetectionFields(FoundResults(RegisterNodeClass<DetectActors>("DetectActors")
+                                     .Description("The actors of a team the character sees.")
+                                     .Folder("Detect"),
+                                 "All"));
 
 }  // namespace
 }  // namespace redoubt::ai::actions

@@ -35,20 +35,12 @@ class DetectGrenades final : public BaseAction {
   }
 };
 
-// Like the other detections, it may carry movement, aiming, firing and crouching: a character
-// watching for grenades keeps doing what it does.
 const NodeClassRegistration kDetectGrenades =
-    RegisterNodeClass<DetectGrenades>("DetectGrenades")
-        .Description("The live grenades the character sees whose fuse has at most `TimeThreshold` seconds left, and with `OnlyThreatening` only those whose blast would reach it.")
-        .Folder("Detect")
-        .Success("Found")
-        .SuccessParameter("All", ValueType::Object, true)
-        .SuccessParameter("Closest", ValueType::Object)
-        .SuccessParameter("Average Position", ValueType::Vector3)
-        .Failure("None")
-        .AllowMove()
-        .AllowAimAndFire()
-        .AllowCrouch()
+    FoundResults(RegisterNodeClass<DetectGrenades>("DetectGrenades")
+                     .Description("The live grenades the character sees whose fuse has at most `TimeThreshold` seconds "
+                                  "left, and with `OnlyThreatening` only those whose blast would reach it.")
+                     .Folder("Detect"),
+                 "All")
         .Field("OnlyThreatening", &DetectGrenades::OnlyThreatening, Kind(ValueType::Boolean))
         .Field("TimeThreshold", &DetectGrenades::TimeThreshold, Kind(ValueType::Float))
         .Field("IsAlerted", &DetectGrenades::IsAlerted, Kind(ValueType::Boolean))

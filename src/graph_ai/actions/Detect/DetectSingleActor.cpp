@@ -13,15 +13,16 @@ class DetectSingleActor final : public ActorDetection {
   }
 };
 
-const NodeClassRegistration kDetectSingleActor = DetectionFields(RegisterNodeClass<DetectSingleActor>("DetectSingleActor")
-        .Description("The nearest actor of a team the character sees; fails when it sees none.")
-                                     .Folder("Detect")
-                                     .Success("Found")
-                                     .SuccessParameter("Object", ValueType::Object)
-                                     .Failure("None")
-                                     .AllowMove()
-                                     .AllowAimAndFire()
-                                     .AllowCrouch());
+const NodeClassRegistration kDetectSingleActor =
+    DetectionFields(RegisterNodeClass<DetectSingleActor>("DetectSingleActor")
+                        .Description("The nearest actor of a team the character sees; fails when it sees none.")
+                        .Folder("Detect")
+                        .Success("Found")
+                        .SuccessParameter("Object", ValueType::Object)
+                        .Failure("None")
+                        .AllowMove()
+                        .AllowAimAndFire()
+                        .AllowCrouch());
 
 }  // namespace
 }  // namespace redoubt::ai::actions

@@ -21,7 +21,8 @@ class FindClosestCover final : public BaseAction {
 };
 
 const NodeClassRegistration kFindClosestCover =
-    CoverFinder(RegisterNodeClass<FindClosestCover>("FindClosestCover").Description("The nearest usable cover spot around the character, whatever the enemy."))
+    CoverFinder(RegisterNodeClass<FindClosestCover>("FindClosestCover")
+                    .Description("The nearest usable cover spot around the character, whatever the enemy."))
         .Field("MaxDistance", &FindClosestCover::MaxDistance, Kind(ValueType::Float))
         .Field("TakenThreshold", &FindClosestCover::TakenThreshold, Kind(ValueType::Float));
 

@@ -18,16 +18,22 @@ class FindCoverAgainst final : public BaseAction {
   Value TakenThreshold{2.0f};
 
   AIResult Update(State& state, int, ActionState&) override {
-    return CoverSearch{CoverTest::Against,           state.GetPosition(EnemyPosition),
-                       FloatOf(state, MinDistance),      FloatOf(state, MaxDistance),
-                       FloatOf(state, MinEnemyDistance), FloatOf(state, MaxEnemyDistance),
-                       FloatOf(state, AvoidDistance),    FloatOf(state, TakenThreshold)}
+    return CoverSearch{CoverTest::Against,
+                       state.GetPosition(EnemyPosition),
+                       FloatOf(state, MinDistance),
+                       FloatOf(state, MaxDistance),
+                       FloatOf(state, MinEnemyDistance),
+                       FloatOf(state, MaxEnemyDistance),
+                       FloatOf(state, AvoidDistance),
+                       FloatOf(state, TakenThreshold)}
         .Run(state);
   }
 };
 
 const NodeClassRegistration kFindCoverAgainst =
-    CoverFinder(RegisterNodeClass<FindCoverAgainst>("FindCoverAgainst").Description("The nearest cover spot that protects the character against an enemy while letting it fire at him, reachable without passing close to him."))
+    CoverFinder(RegisterNodeClass<FindCoverAgainst>("FindCoverAgainst")
+                    .Description("The nearest cover spot that protects the character against an enemy while letting it "
+                                 "fire at him, reachable without passing close to him."))
         .Field("EnemyPosition", &FindCoverAgainst::EnemyPosition, PositionLike())
         .Field("MinDistance", &FindCoverAgainst::MinDistance, Kind(ValueType::Float))
         .Field("MaxDistance", &FindCoverAgainst::MaxDistance, Kind(ValueType::Float))

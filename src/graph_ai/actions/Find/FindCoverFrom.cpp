@@ -17,16 +17,21 @@ class FindCoverFrom final : public BaseAction {
   Value TakenThreshold{2.0f};
 
   AIResult Update(State& state, int, ActionState&) override {
-    return CoverSearch{CoverTest::From,              state.GetPosition(EnemyPosition),
-                       FloatOf(state, MinDistance),      FloatOf(state, MaxDistance),
-                       FloatOf(state, MinEnemyDistance), FloatOf(state, MaxEnemyDistance),
-                       FloatOf(state, AvoidDistance),    FloatOf(state, TakenThreshold)}
+    return CoverSearch{CoverTest::From,
+                       state.GetPosition(EnemyPosition),
+                       FloatOf(state, MinDistance),
+                       FloatOf(state, MaxDistance),
+                       FloatOf(state, MinEnemyDistance),
+                       FloatOf(state, MaxEnemyDistance),
+                       FloatOf(state, AvoidDistance),
+                       FloatOf(state, TakenThreshold)}
         .Run(state);
   }
 };
 
 const NodeClassRegistration kFindCoverFrom =
-    CoverFinder(RegisterNodeClass<FindCoverFrom>("FindCoverFrom").Description("The nearest cover spot facing an enemy, reachable without passing close to him."))
+    CoverFinder(RegisterNodeClass<FindCoverFrom>("FindCoverFrom")
+                    .Description("The nearest cover spot facing an enemy, reachable without passing close to him."))
         .Field("EnemyPosition", &FindCoverFrom::EnemyPosition, PositionLike())
         .Field("MinDistance", &FindCoverFrom::MinDistance, Kind(ValueType::Float))
         .Field("MaxDistance", &FindCoverFrom::MaxDistance, Kind(ValueType::Float))

@@ -18,9 +18,15 @@ class Hit final : public BaseAction {
   }
 };
 
-const NodeClassRegistration kHit =
-    RegisterNodeClass<Hit>("Hit")
-        .Description("Swings the melee part of the current weapon for as long as the node is current; fails when the weapon has none.").Folder("Melee").Failure("Can't").AllowMove().AllowAim().AllowCrouch();
+const NodeClassRegistration kHit = RegisterNodeClass<Hit>("Hit")
+                                       .Description(
+                                           "Swings the melee part of the current weapon for as long as the node is "
+                                           "current; fails when the weapon has none.")
+                                       .Folder("Melee")
+                                       .Failure("Can't")
+                                       .AllowMove()
+                                       .AllowAim()
+                                       .AllowCrouch();
 
 }  // namespace
 }  // namespace redoubt::ai::actions

@@ -89,18 +89,21 @@ class Approach final : public BaseAction {
   }
 };
 
-const NodeClassRegistration kApproach = RegisterNodeClass<Approach>("Approach")
-        .Description("Walks to a position, and when the position lies at a cover (somebody hiding behind it) comes at it around the cover's open end instead of into the wall: first to a point beside that end, `CoverSideDistance` out along the cover, from which the position is in view; from there, the rest of the way.")
-                                            .Folder("Move")
-                                            .Success("Done")
-                                            .AllowCrouch()
-                                            .AllowAimAndFire()
-                                            .Field("Position", &Approach::Position, PositionLike())
-                                            .Field("StopDistance", &Approach::StopDistance, Kind(ValueType::Float))
-                                            .Field("WalkDistance", &Approach::WalkDistance, Kind(ValueType::Float))
-                                            .Field("CoverSideDistance", &Approach::CoverSideDistance,
-                                                   Kind(ValueType::Float))
-                                            .Field("Facing", &Approach::Facing, FacingKinds());
+const NodeClassRegistration kApproach =
+    RegisterNodeClass<Approach>("Approach")
+        .Description(
+            "Walks to a position, and when the position lies at a cover (somebody hiding behind it) comes at it around "
+            "the cover's open end instead of into the wall: first to a point beside that end, `CoverSideDistance` out "
+            "along the cover, from which the position is in view; from there, the rest of the way.")
+        .Folder("Move")
+        .Success("Done")
+        .AllowCrouch()
+        .AllowAimAndFire()
+        .Field("Position", &Approach::Position, PositionLike())
+        .Field("StopDistance", &Approach::StopDistance, Kind(ValueType::Float))
+        .Field("WalkDistance", &Approach::WalkDistance, Kind(ValueType::Float))
+        .Field("CoverSideDistance", &Approach::CoverSideDistance, Kind(ValueType::Float))
+        .Field("Facing", &Approach::Facing, FacingKinds());
 
 }  // namespace
 }  // namespace redoubt::ai::actions

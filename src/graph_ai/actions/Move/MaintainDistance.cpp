@@ -38,7 +38,10 @@ class MaintainDistance final : public BaseAction {
 
 const NodeClassRegistration kMaintainDistance =
     RegisterNodeClass<MaintainDistance>("MaintainDistance")
-        .Description("Keeps the character between `MinDistance` and `MaxDistance` of a position: charging at it from beyond `ChargeDistance`, following it from beyond `MaxDistance`, backing away when closer than `MinDistance`, and standing in between.")
+        .Description(
+            "Keeps the character between `MinDistance` and `MaxDistance` of a position: charging at it from beyond "
+            "`ChargeDistance`, following it from beyond `MaxDistance`, backing away when closer than `MinDistance`, "
+            "and standing in between.")
         .Folder("Move")
         .AllowCrouch()
         .AllowAimAndFire()

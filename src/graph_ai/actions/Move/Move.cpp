@@ -23,7 +23,9 @@ class Move final : public MovesByDirection {
 };
 
 const NodeClassRegistration kMove = RegisterNodeClass<Move>("Move")
-        .Description("Walks along a direction (one of the eight relative directions or a world vector) until it has covered `Distance` metres along it.")
+                                        .Description(
+                                            "Walks along a direction (one of the eight relative directions or a world "
+                                            "vector) until it has covered `Distance` metres along it.")
                                         .Folder("Move")
                                         .Success("Done")
                                         .AllowCrouch()

@@ -20,15 +20,16 @@ class MoveFrom final : public MovesByDirection {
   }
 };
 
-const NodeClassRegistration kMoveFrom = RegisterNodeClass<MoveFrom>("MoveFrom")
+const NodeClassRegistration kMoveFrom =
+    RegisterNodeClass<MoveFrom>("MoveFrom")
         .Description("Keeps walking straight away from a position for as long as the node is current.")
-                                            .Folder("Move")
-                                            .Success("Done")
-                                            .AllowCrouch()
-                                            .AllowAimAndFire()
-                                            .Field("Position", &MoveFrom::Position, PositionLike())
-                                            .Field("Speed", &MoveFrom::Speed, Kind(ValueType::Speed))
-                                            .Field("Facing", &MoveFrom::Facing, FacingKinds());
+        .Folder("Move")
+        .Success("Done")
+        .AllowCrouch()
+        .AllowAimAndFire()
+        .Field("Position", &MoveFrom::Position, PositionLike())
+        .Field("Speed", &MoveFrom::Speed, Kind(ValueType::Speed))
+        .Field("Facing", &MoveFrom::Facing, FacingKinds());
 
 }  // namespace
 }  // namespace redoubt::ai::actions

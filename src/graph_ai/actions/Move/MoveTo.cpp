@@ -23,7 +23,9 @@ class MoveTo final : public BaseAction {
 };
 
 const NodeClassRegistration kMoveTo = RegisterNodeClass<MoveTo>("MoveTo")
-        .Description("Walks a navigation path to a position (a point or an object, followed as it moves) and is done on arrival.")
+                                          .Description(
+                                              "Walks a navigation path to a position (a point or an object, followed "
+                                              "as it moves) and is done on arrival.")
                                           .Folder("Move")
                                           .Success("Done")
                                           .AllowCrouch()

@@ -54,7 +54,10 @@ class MoveToRandomAgainst final : public BaseAction {
 
 const NodeClassRegistration kMoveToRandomAgainst =
     RegisterNodeClass<MoveToRandomAgainst>("MoveToRandomAgainst")
-        .Description("Picks, on entry, a random destination between `MinDistance` and `MaxDistance` around the character from which (with `MaintainSight`) the sight ground stays nearer than `SightDistance` and in view, where no other actor stands within `AvoidRange`, and which the character can reach; then walks there like MoveTo.")
+        .Description(
+            "Picks, on entry, a random destination between `MinDistance` and `MaxDistance` around the character from "
+            "which (with `MaintainSight`) the sight ground stays nearer than `SightDistance` and in view, where no "
+            "other actor stands within `AvoidRange`, and which the character can reach; then walks there like MoveTo.")
         .Folder("Move")
         .Success("Done")
         .AllowCrouch()

@@ -41,7 +41,9 @@ class MoveToRandomFrom final : public BaseAction {
 
 const NodeClassRegistration kMoveToRandomFrom =
     RegisterNodeClass<MoveToRandomFrom>("MoveToRandomFrom")
-        .Description("Picks, on its first update, a random destination between `MinDistance` and `MaxDistance` around the character that it can reach without passing near the target, and walks there like MoveTo.")
+        .Description(
+            "Picks, on its first update, a random destination between `MinDistance` and `MaxDistance` around the "
+            "character that it can reach without passing near the target, and walks there like MoveTo.")
         .Folder("Move")
         .Success("Done")
         .Failure("Failure")

@@ -22,8 +22,7 @@ class QueryActors final : public BaseAction {
     const float distance = FloatOf(state, Distance);
     auto& registry = kit::ActorRegistry::Global();
     const Vector3 own = self->Position();
-    auto found =
-        BoolOf(state, IncludeDead) ? registry.FindWithDead(own, distance) : registry.FindAlive(own, distance);
+    auto found = BoolOf(state, IncludeDead) ? registry.FindWithDead(own, distance) : registry.FindAlive(own, distance);
     for (kit::KitActor* k : found) {
       const AIActor* a = AIActor::Of(k);
       GameObject* object = a ? a->ActorGameObject() : k->ActorObject();
@@ -34,22 +33,14 @@ class QueryActors final : public BaseAction {
   }
 };
 
-// Permissions as for the detections: a query may run while the character moves, aims and fires.
-const NodeClassRegistration kQueryActors = RegisterNodeClass<QueryActors>("QueryActors")
-        .Description("The actors of a team (relative to the character) within `Distance`, seen or not.")
-                                               .Folder("Query")
-                                               .Success("Found")
-                                               .SuccessParameter("Array", ValueType::Object, true)
-                                               .SuccessParameter("Closest", ValueType::Object)
-                                               .SuccessParameter("Average Position", ValueType::Vector3)
-                                               .Failure("None")
-                                               .AllowMove()
-                                               .AllowAimAndFire()
-                                               .AllowCrouch()
-                                               .Field("Team", &QueryActors::Team, Kind(ValueType::Team))
-                                               .Field("Distance", &QueryActors::Distance, Kind(ValueType::Float))
-                                               .Field("IncludeDead", &QueryActors::IncludeDead,
-                                                      Kind(ValueType::Boolean));
+const NodeClassRegistration kQueryActors =
+    FoundResults(RegisterNodeClass<QueryActors>("QueryActors")
+                     .Description("The actors of a team (relative to the character) within `Distance`, seen or not.")
+                     .Folder("Query"),
+                 "Array")
+        .Field("Team", &QueryActors::Team, Kind(ValueType::Team))
+        .Field("Distance", &QueryActors::Distance, Kind(ValueType::Float))
+        .Field("IncludeDead", &QueryActors::IncludeDead, Kind(ValueType::Boolean));
 
 }  // namespace
 }  // namespace redoubt::ai::actions

@@ -24,19 +24,13 @@ class QueryCovers final : public BaseAction {
   }
 };
 
-// Permissions as for the detections: a query may run while the character moves, aims and fires.
-const NodeClassRegistration kQueryCovers = RegisterNodeClass<QueryCovers>("QueryCovers")
-        .Description("The covers with a collider on the cover layer within `Distance` of the character, each once.")
-                                               .Folder("Query")
-                                               .Success("Found")
-                                               .SuccessParameter("Array", ValueType::Object, true)
-                                               .SuccessParameter("Closest", ValueType::Object)
-                                               .SuccessParameter("Average Position", ValueType::Vector3)
-                                               .Failure("None")
-                                               .AllowMove()
-                                               .AllowAimAndFire()
-                                               .AllowCrouch()
-                                               .Field("Distance", &QueryCovers::Distance, Kind(ValueType::Float));
+const NodeClassRegistration kQueryCovers =
+    FoundResults(
+        RegisterNodeClass<QueryCovers>("QueryCovers")
+            .Description("The covers with a collider on the cover layer within `Distance` of the character, each once.")
+            .Folder("Query"),
+        "Array")
+        .Field("Distance", &QueryCovers::Distance, Kind(ValueType::Float));
 
 }  // namespace
 }  // namespace redoubt::ai::actions

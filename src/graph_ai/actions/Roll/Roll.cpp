@@ -21,7 +21,9 @@ class Roll final : public BaseAction {
 };
 
 const NodeClassRegistration kRoll = RegisterNodeClass<Roll>("Roll")
-        .Description("Rolls toward a direction (one of the eight relative directions or a world vector), taken when the node is entered; done when the roll is over.")
+                                        .Description(
+                                            "Rolls toward a direction (one of the eight relative directions or a world "
+                                            "vector), taken when the node is entered; done when the roll is over.")
                                         .Folder("Roll")
                                         .Success("Done")
                                         .Field("Direction", &Roll::Direction, DirectionKinds());

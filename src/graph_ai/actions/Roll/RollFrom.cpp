@@ -37,7 +37,7 @@ class RollFrom final : public BaseAction {
 };
 
 const NodeClassRegistration kRollFrom = RegisterNodeClass<RollFrom>("RollFrom")
-        .Description("Rolls away from a position.")
+                                            .Description("Rolls away from a position.")
                                             .Folder("Roll")
                                             .Success("Done")
                                             .Field("Position", &RollFrom::Position, PositionLike());

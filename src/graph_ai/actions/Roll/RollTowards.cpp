@@ -23,11 +23,12 @@ class RollTowards final : public BaseAction {
   }
 };
 
-const NodeClassRegistration kRollTowards = RegisterNodeClass<RollTowards>("RollTowards")
+const NodeClassRegistration kRollTowards =
+    RegisterNodeClass<RollTowards>("RollTowards")
         .Description("Rolls toward a position (its horizontal direction when the node is entered).")
-                                               .Folder("Roll")
-                                               .Success("Done")
-                                               .Field("Position", &RollTowards::Position, PositionLike());
+        .Folder("Roll")
+        .Success("Done")
+        .Field("Position", &RollTowards::Position, PositionLike());
 
 }  // namespace
 }  // namespace redoubt::ai::actions

@@ -23,14 +23,16 @@ class ArmAnyGun final : public BaseAction {
   }
 };
 
-const NodeClassRegistration kArmAnyGun = RegisterNodeClass<ArmAnyGun>("ArmAnyGun")
-        .Description("Equips a gun: the current weapon when it has one, else the first weapon of the inventory that has one.")
-                                             .Folder("Weapon")
-                                             .Success("Success")
-                                             .Failure("Failure")
-                                             .AllowMove()
-                                             .AllowCrouch()
-                                             .AllowAim();
+const NodeClassRegistration kArmAnyGun =
+    RegisterNodeClass<ArmAnyGun>("ArmAnyGun")
+        .Description(
+            "Equips a gun: the current weapon when it has one, else the first weapon of the inventory that has one.")
+        .Folder("Weapon")
+        .Success("Success")
+        .Failure("Failure")
+        .AllowMove()
+        .AllowCrouch()
+        .AllowAim();
 
 }  // namespace
 }  // namespace redoubt::ai::actions

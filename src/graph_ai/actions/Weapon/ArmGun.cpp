@@ -20,24 +20,15 @@ class ArmGun final : public BaseAction {
     if (!actor) return AIResult::Failure();
     const auto kind = static_cast<kit::WeaponType>(IntOf(state, Weapon));
     const auto isKind = [&](const kit::WeaponDescription& w) { return w.Gun && w.Gun->Type == kind; };
-    const kit::WeaponDescription* current = actor->Weapon();
-    const kit::CharacterInventory* inventory = actor->Inventory();
-    if (current && isKind(*current)) return EquipStep(*actor, nullptr);
-    if (inventory)
-      for (const kit::WeaponDescription& w : inventory->Weapons)
-        if (isKind(w)) return EquipStep(*actor, &w);
-    if (!BoolOf(state, GivenTypeOnly)) {
-      if (inventory)
-        for (const kit::WeaponDescription& w : inventory->Weapons)
-          if (w.Gun) return EquipStep(*actor, &w);
-      if (current && current->Gun) return EquipStep(*actor, nullptr);
-    }
-    return AIResult::Failure();
+    return ArmChosen(*actor, BoolOf(state, GivenTypeOnly), isKind,
+                     [](const kit::WeaponDescription& w) { return w.Gun.get() != nullptr; });
   }
 };
 
 const NodeClassRegistration kArmGun = RegisterNodeClass<ArmGun>("ArmGun")
-        .Description("Equips a gun of a kind: the current weapon when its gun is of that kind, else the first weapon of the inventory with such a gun.")
+                                          .Description(
+                                              "Equips a gun of a kind: the current weapon when its gun is of that "
+                                              "kind, else the first weapon of the inventory with such a gun.")
                                           .Folder("Weapon")
                                           .Success("Success")
                                           .Failure("Failure")

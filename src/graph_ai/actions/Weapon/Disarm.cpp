@@ -15,9 +15,13 @@ class Disarm final : public BaseAction {
   }
 };
 
-const NodeClassRegistration kDisarm =
-    RegisterNodeClass<Disarm>("Disarm")
-        .Description("Puts the weapon away; done once the character is unarmed.").Folder("Weapon").Success("Done").AllowMove().AllowCrouch().AllowAim();
+const NodeClassRegistration kDisarm = RegisterNodeClass<Disarm>("Disarm")
+                                          .Description("Puts the weapon away; done once the character is unarmed.")
+                                          .Folder("Weapon")
+                                          .Success("Done")
+                                          .AllowMove()
+                                          .AllowCrouch()
+                                          .AllowAim();
 
 }  // namespace
 }  // namespace redoubt::ai::actions

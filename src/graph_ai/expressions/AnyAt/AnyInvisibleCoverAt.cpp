@@ -41,7 +41,9 @@ class AnyInvisibleCoverAt final : public BaseExpression {
 
 const NodeClassRegistration kAnyInvisibleCoverAt =
     RegisterNodeClass<AnyInvisibleCoverAt>("AnyInvisibleCoverAt")
-        .Description("Whether a cover with a collider on the cover layer (trigger volumes included) lies within `Radius` of a position with the character on its far side, so that it hides whoever stands there from the character.")
+        .Description(
+            "Whether a cover with a collider on the cover layer (trigger volumes included) lies within `Radius` of a "
+            "position with the character on its far side, so that it hides whoever stands there from the character.")
         .Folder("Any At")
         .Field("Position", &AnyInvisibleCoverAt::Position, PositionLike())
         .Field("Radius", &AnyInvisibleCoverAt::Radius, Kind(ValueType::Float));

@@ -42,7 +42,10 @@ class IsCoverValidAgainst final : public BaseExpression {
 
 const NodeClassRegistration kIsCoverValidAgainst =
     RegisterNodeClass<IsCoverValidAgainst>("IsCoverValidAgainst")
-        .Description("Whether the character could stand at a spot of a cover and be protected there from an enemy while able to fire at him: the spot lies `MinDistance` to `MaxDistance` (+ 0.5) from the enemy, no other user stands within 1 m of it, and the cover evaluation finds the cover valid against the enemy from there.")
+        .Description(
+            "Whether the character could stand at a spot of a cover and be protected there from an enemy while able to "
+            "fire at him: the spot lies `MinDistance` to `MaxDistance` (+ 0.5) from the enemy, no other user stands "
+            "within 1 m of it, and the cover evaluation finds the cover valid against the enemy from there.")
         .Folder("Cover")
         .Field("Cover", &IsCoverValidAgainst::Cover, Kind(ValueType::Object))
         .Field("PositionInCover", &IsCoverValidAgainst::PositionInCover, PositionLike())

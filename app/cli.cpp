@@ -233,7 +233,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
 
   const auto named = [&](const CLI::App* command) { return command->get_name() == argv[1]; };
   if (argc > 1 && argv[1][0] != '-' && app.get_subcommands(named).empty()) {
-    err << "redoubt: unknown command \"" << argv[1] << "\"; the commands are play, run, render and brain "
+    err << "redoubt: unknown command \"" << argv[1] << "\"; the commands are play, run and render "
         << "(redoubt --help lists them)\n";
     return 2;
   }

@@ -3,6 +3,7 @@
 
 #include "graph_ai/actions/Event/event_sending.h"
 #include "graph_ai/brain.h"
+#include "graph_ai/expressions/expression_support.h"
 
 namespace redoubt::ai::actions {
 namespace {
@@ -128,15 +129,14 @@ const NodeClassRegistration kSetOffInvestigate =
         .Description("Gives the character's own interpreter an Investigate event at Position.")
         .Success("Done")
         .Immediate()
-        .Field("Position", &SetOffInvestigate::Position,
-               FieldOptions().Accept(ValueType::Vector3).Accept(ValueType::Object));
+        .Field("Position", &SetOffInvestigate::Position, expressions::PositionLike());
 const NodeClassRegistration kSetOffSearch =
     RegisterNodeClass<SetOffSearch>("SetOffSearch")
         .Folder("Set Off")
         .Description("Gives the character's own interpreter a Search event at Position.")
         .Success("Done")
         .Immediate()
-        .Field("Position", &SetOffSearch::Position, FieldOptions().Accept(ValueType::Vector3).Accept(ValueType::Object));
+        .Field("Position", &SetOffSearch::Position, expressions::PositionLike());
 
 }  // namespace
 }  // namespace redoubt::ai::actions

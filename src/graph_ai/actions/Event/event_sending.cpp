@@ -4,6 +4,7 @@
 
 #include "graph_ai/brain.h"
 #include "graph_ai/expressions/actor_query.h"
+#include "graph_ai/expressions/expression_support.h"
 #include "platform/kit/actor_registry.h"
 
 namespace redoubt::ai::actions {
@@ -38,7 +39,7 @@ bool DeliverToTargets(State& state, const Value& target, const EventDesc& desc) 
   if (t.Type != ValueType::Array || !t.Array) return false;
   // Only the meaningful part of the store: elements past the count are left from earlier results.
   const ValueArray store = t.Array;
-  const int count = std::clamp(t.Count(), 0, static_cast<int>(store->size()));
+  const int count = expressions::MeaningfulCount(t);
   bool any = false;
   for (int i = 0; i < count; ++i) {
     const Value& element = state.Dereference((*store)[i]);

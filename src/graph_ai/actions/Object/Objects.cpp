@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "graph_ai/expressions/expression_support.h"
 #include "graph_ai/node_class.h"
 #include "graph_ai/state.h"
 #include "platform/engine/animation/animator.h"
@@ -14,7 +15,7 @@
 namespace redoubt::ai::actions {
 namespace {
 
-FieldOptions Position() { return FieldOptions().Accept(ValueType::Vector3).Accept(ValueType::Object); }
+using expressions::PositionLike;
 Value NoObject() { return Value(static_cast<GameObject*>(nullptr)); }
 
 template <bool On>
@@ -31,7 +32,7 @@ struct SetActivation : BaseAction {
     if (v.Type != ValueType::Array || !v.Array) return AIResult::Failure();
     // The meaningful elements only: a reused store keeps objects of earlier results past the count.
     const ValueArray store = v.Array;
-    const int count = std::clamp(v.Count(), 0, static_cast<int>(store->size()));
+    const int count = expressions::MeaningfulCount(v);
     bool any = false;
     for (int i = 0; i < count; ++i) {
       GameObject* o = (*store)[i].Type == ValueType::Object ? (*store)[i].GetObject() : nullptr;
@@ -136,7 +137,7 @@ const NodeClassRegistration kInstantiateAt =
         .Failure("Null")
         .Immediate()
         .Field("Object", &InstantiateAt::Object, FieldOptions().Accept(ValueType::Object))
-        .Field("Position", &InstantiateAt::Position, Position());
+        .Field("Position", &InstantiateAt::Position, PositionLike());
 const NodeClassRegistration kPlayAudioAt =
     RegisterNodeClass<PlayAudioAt>("PlayAudioAt")
         .Folder("Audio")
@@ -144,7 +145,7 @@ const NodeClassRegistration kPlayAudioAt =
         .Success("Done")
         .Immediate()
         .Field("Clip", &PlayAudioAt::Clip, FieldOptions().Accept(ValueType::Sound))
-        .Field("Position", &PlayAudioAt::Position, Position())
+        .Field("Position", &PlayAudioAt::Position, PositionLike())
         .Field("Volume", &PlayAudioAt::Volume, FieldOptions().Accept(ValueType::Float));
 const NodeClassRegistration kSetAnimatorTrigger =
     RegisterNodeClass<SetAnimatorTrigger>("SetAnimatorTrigger")

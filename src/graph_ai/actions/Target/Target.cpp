@@ -1,6 +1,7 @@
 // The target and perception actions: setting, placing and dropping the target, telling friends
 // about it, and the field of view and view distance for the rest of the frame.
 
+#include "graph_ai/expressions/expression_support.h"
 #include "graph_ai/node_class.h"
 #include "graph_ai/state.h"
 #include "platform/engine/game_object.h"
@@ -8,7 +9,7 @@
 namespace redoubt::ai::actions {
 namespace {
 
-FieldOptions Position() { return FieldOptions().Accept(ValueType::Vector3).Accept(ValueType::Object); }
+using expressions::PositionLike;
 
 struct SetTarget : BaseAction {
   Value Object = Value(static_cast<GameObject*>(nullptr));
@@ -80,14 +81,14 @@ const NodeClassRegistration kSetTargetAt =
         .Success("Done")
         .Immediate()
         .Field("Object", &SetTargetAt::Object, FieldOptions().Accept(ValueType::Object))
-        .Field("Position", &SetTargetAt::Position, Position());
+        .Field("Position", &SetTargetAt::Position, PositionLike());
 const NodeClassRegistration kSetTargetPosition =
     RegisterNodeClass<SetTargetPosition>("SetTargetPosition")
         .Folder("Target")
         .Description("Moves the target's last known position to Position, without an event.")
         .Success("Done")
         .Immediate()
-        .Field("Position", &SetTargetPosition::Position, Position());
+        .Field("Position", &SetTargetPosition::Position, PositionLike());
 const NodeClassRegistration kUnsetTarget = RegisterNodeClass<UnsetTarget>("UnsetTarget")
                                                .Folder("Target")
                                                .Description("Drops the target.")

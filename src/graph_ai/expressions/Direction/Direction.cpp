@@ -1,14 +1,13 @@
 // Directions and distances from the character.
 
+#include "graph_ai/actions/action_support.h"
 #include "graph_ai/expressions/expression_support.h"
 
 namespace redoubt::ai::expressions {
 namespace {
 
-Vector3 Unit(Vector3 v) {
-  const float length = v.magnitude();
-  return length > 1e-5f ? v / length : Vector3();
-}
+using actions::Unit;
+
 Vector3 OwnPosition(const State& state) { return state.actor() ? state.actor()->Position() : Vector3(); }
 
 template <bool Towards>

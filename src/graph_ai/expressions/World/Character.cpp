@@ -2,6 +2,7 @@
 // parameters, positions and top positions, covers free to stand in, and whether an object exists
 // or is an actor.
 
+#include "graph_ai/actions/action_support.h"
 #include "graph_ai/ai_cover.h"
 #include "graph_ai/expressions/expression_support.h"
 #include "platform/engine/animation/animator.h"
@@ -16,7 +17,7 @@
 namespace redoubt::ai::expressions {
 namespace {
 
-GameObject* ObjectOf(State& state, const Value& v) { return state.Dereference(v).GetObject(); }
+using actions::ObjectOf;
 
 bool HasGunOf(const kit::WeaponDescription& w, int kind) {
   const kit::Gun* gun = w.Gun.get();

@@ -94,6 +94,20 @@ std::vector<Diagnostic> LintBrain(const Brain& brain, std::string_view file) {
                    what + " is unreachable: no trigger of its scope leads to it"});
   }
 
+  // Comparisons accept arrays as operands (so that the editor offers them) but compare Float
+  // operands only: an array there makes the comparison false whatever it holds.
+  for (const auto& [id, e] : brain.Expressions) {
+    const std::string cls = e.Attachment ? e.Attachment->ClassName() : "";
+    if (cls != "Greater" && cls != "GreaterEqual" && cls != "Less" && cls != "LessEqual") continue;
+    const ai::NodeField* list = e.Attachment->Class()->ValueListField();
+    const auto* operands = list ? ai::FieldAddress<std::vector<ai::Value>>(*e.Attachment, *list) : nullptr;
+    for (size_t i = 0; operands && i < operands->size(); ++i)
+      if (brain.GetValueType((*operands)[i]) == ai::ValueType::Array)
+        out.push_back({Diagnostic::Severity::Error, std::string(file),
+                       Place("Expressions", id) + "." + list->name + "[" + std::to_string(i) + "]", id,
+                       cls + " compares numbers only: an array operand makes it false"});
+  }
+
   VariableUse use;
   for (const auto& [id, a] : brain.Actions) {
     use.Attachment(brain, a, Place("Actions", id), id);

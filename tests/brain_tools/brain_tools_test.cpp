@@ -98,6 +98,7 @@ TEST(BrainCheck, BrokenBrainsFailNamingTheFileAndTheNode) {
       {"broken_unreachable.json", "Actions[10]: Log is unreachable"},
       {"broken_extension.json", "Actions[10].Extensions[0]: \"Log\" does not permit the Move extension"},
       {"broken_unset_variable.json", "Actions[5].Value: reads variable \"Alert\", which nothing sets (node 5)"},
+      {"broken_comparison.json", "Expressions[8].Values[0]: Greater compares numbers only: an array operand makes it false"},
   };
   for (const Case& c : cases) {
     const Outcome r = Redoubt({"brain", "check", Fixture("valid.json"), Fixture(c.file)});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/log.h"
+#include "platform/engine/trace.h"
 #include "vocab_fixture.h"
 
 namespace redoubt::ai {
@@ -141,6 +142,53 @@ TEST_F(LayerActions, RestartsGoBackToTheEntryAndFreezesSetTheLayersOwnValue) {
   Update();
   EXPECT_TRUE(state_.Layers[0].HasFreezeValue);
   EXPECT_FALSE(state_.Layers[0].IsFreezingAboveLayers);
+}
+
+}  // namespace
+}  // namespace redoubt::ai
+
+namespace redoubt::ai {
+namespace {
+
+std::vector<std::string> gMoves;
+void CollectMoves(std::string_view line, void*) {
+  if (line.find("\"kind\":\"ai\"") != std::string_view::npos) gMoves.emplace_back(line);
+}
+
+// RestartNode inside a super action enters the super action again: its inner graph starts over at
+// its inner entry, while the layer stays inside it.
+TEST_F(LayerActions, RestartNodeInsideASuperActionStartsItsInnerGraphOver) {
+  const std::int32_t super = brain_.AddSuperAction(0, 0);
+  const auto add = [&](const char* cls) {
+    return brain_.AddAction(0, super, std::shared_ptr<BaseAction>(static_cast<BaseAction*>(NodeClasses::Create(cls).release())));
+  };
+  const std::int32_t wait = add("NextFrame");
+  const std::int32_t restart = add("RestartNode");
+  brain_.GetNodeTrigger(brain_.Layers[0].Entry.Init)->Target = super;
+  brain_.GetNodeTrigger(brain_.GetAction(super)->Entry.Init)->Target = wait;
+  brain_.GetNodeTrigger(brain_.GetAction(wait)->SuccessTrigger)->Target = restart;
+  state_.Setup(&brain_, self_.get());
+  int entries = 0;
+  gMoves.clear();
+  Trace::SetObserver(&CollectMoves, nullptr);
+  for (int frame = 0; frame < 6; ++frame) {
+    Clock& c = Time::clock();
+    c.deltaTime = kDt;
+    ++c.frameCount;
+    state_.Update();
+    const std::int32_t current = state_.GetCurrentNode(0);
+    EXPECT_TRUE(current == wait || current == restart || current == super) << current;
+    entries += current == wait;
+  }
+  Trace::SetObserver(nullptr, nullptr);
+  EXPECT_GE(entries, 2);  // the inner graph started over
+  // ... by entering the super action again from the restart, not by going back to the layer's entry.
+  const std::string again = "\"from\":\"RestartNode#" + std::to_string(restart) + "\",\"to\":\"Super Action#" +
+                            std::to_string(super) + "\"";
+  std::string all;
+  for (const std::string& m : gMoves) all += m + "\n";
+  EXPECT_NE(all.find(again), std::string::npos) << all;
+  EXPECT_EQ(all.find("\"from\":\"entry\",\"to\":\"Super Action#", all.find("RestartNode#")), std::string::npos) << all;
 }
 
 }  // namespace

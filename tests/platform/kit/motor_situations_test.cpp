@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "motor_test_scene.h"
+#include "platform/engine/animation/animator.h"
 #include "platform/kit/body_part_health.h"
 #include "platform/kit/character_health.h"
+#include "platform/kit/hit_zone_height.h"
 #include "platform/kit/melee.h"
 #include "platform/kit/zones.h"
 
@@ -170,6 +172,52 @@ TEST_F(MotorSituations, AimingPastTheEndOfATallCoverLeansOutAndStepsBackAfter) {
   });
   EXPECT_EQ(m->PeekSide(), 0);
   EXPECT_NEAR(m->transform()->position().x, -0.5f, 0.05f);
+}
+
+}  // namespace
+}  // namespace redoubt::kit
+
+namespace redoubt::kit {
+namespace {
+
+TEST_F(MotorSituations, ACustomActionEndsWhenItsAnimatorStateIsLeft) {
+  std::vector<std::string> errors;
+  auto controller = AnimatorControllers::Parse("custom", R"({"layers": [{"name": "Base", "defaultState": "Idle", "states": [
+      {"name": "Idle", "length": 1, "loop": true},
+      {"name": "Wave", "length": 0.5, "behaviours": [{"type": "CustomAnimation"}]}],
+      "transitions": [{"from": "Wave", "to": "Idle", "hasExitTime": true, "exitTime": 1, "duration": 0}]}]})",
+                                               "custom.json", &errors);
+  ASSERT_TRUE(controller) << (errors.empty() ? "" : errors.front());
+  GameObject* go = GameObject::Create("Waver");
+  go->SetLayer(LayerIndex::Character);
+  go->AddComponent<redoubt::Animator>()->SetRuntimeAnimatorController(RuntimeAnimatorController(controller));
+  CharacterMotor* m = go->AddComponent<CharacterMotor>();
+  Frames(1);
+  go->SendMessage("OnCustomAction", Variant(std::string("Wave")));
+  EXPECT_TRUE(m->IsPerformingCustomAction());
+  Frames(10);
+  EXPECT_TRUE(m->IsPerformingCustomAction()) << "while the state plays";
+  Frames(40);
+  EXPECT_FALSE(m->IsPerformingCustomAction()) << "the state was left: the behaviour ended the action";
+}
+
+}  // namespace
+}  // namespace redoubt::kit
+
+namespace redoubt::kit {
+namespace {
+
+TEST_F(MotorSituations, AHeadZoneGoesDownWithACrouchingBody) {
+  CharacterMotor* m = Character({0, 0, 0});
+  GameObject* head = GameObject::Create("Head");
+  head->transform()->SetParent(m->transform(), false);
+  head->transform()->SetLocalPosition({0, 1.94f, 0});
+  auto* follow = m->gameObject()->AddComponent<HitZoneHeight>();
+  follow->Zone = Ref<Transform>(head->transform());
+  Run(m, 0.1f, [&] { m->InputCrouch(); });
+  EXPECT_NEAR(head->transform()->localPosition().y, m->CrouchHeight + follow->Offset, 1e-4f);
+  Run(m, 0.1f);
+  EXPECT_NEAR(head->transform()->localPosition().y, m->Height + follow->Offset, 1e-4f) << "and up when it stands";
 }
 
 }  // namespace

@@ -85,6 +85,19 @@ TEST_F(EventActions, CustomTriggersGoByNameToOthersAndByIdToTheCharacterItself) 
   EXPECT_EQ(state_.Layers[0].CurrentEvents[0].ID, alarm_);
 }
 
+TEST_F(EventActions, SetOffsOfATriggerTheBrainLacksSendNothing) {
+  Receiver other("Other", {1, 0, 0}, 1);
+  other.brain.AddTrigger("");  // an unnamed custom trigger, which an empty name would reach
+  Action("SetOffFor", {{"Target", Value(other.actor.object)}});
+  EXPECT_EQ(Update().Type, AIResultType::Failure);
+  Action("SetOffInArea");
+  EXPECT_EQ(Update().Type, AIResultType::Failure);
+  EXPECT_TRUE(other.Events().empty());
+  Action("SetOff");
+  EXPECT_EQ(Update().Type, AIResultType::Finish);
+  EXPECT_TRUE(state_.Layers[0].CurrentEvents.empty());
+}
+
 TEST_F(EventActions, SendEventToCountsOnlyDeliveredEvents) {
   Receiver a("A", {1, 0, 0}, 1), b("B", {2, 0, 0}, 1);
   ActorDouble plain("Plain", {3, 0, 0});

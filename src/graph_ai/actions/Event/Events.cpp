@@ -16,9 +16,14 @@ struct SendEventInArea : BaseAction, AreaParameters, EventPayload {
   AIEvent GetEvent(const Brain&) const override { return Event; }
 };
 
+// A set-off whose trigger the brain does not have sends nothing: an empty name would match any
+// receiver's unnamed custom trigger.
+bool HasTrigger(const State& state, std::int32_t id) { return state.brain() && state.brain()->GetTrigger(id); }
+
 struct SetOffInArea : BaseAction, AreaParameters, EventPayload {
   TriggerReference Trigger;
   AIResult Update(State& state, int, ActionState&) override {
+    if (!HasTrigger(state, Trigger.ID)) return AIResult::Failure();
     return SendInArea(state, *this, MakeNamedTrigger(state, Trigger.ID, *this)) ? AIResult::Finish()
                                                                                  : AIResult::Failure();
   }
@@ -47,6 +52,7 @@ struct SendEventTo : BaseAction, EventPayload {
 struct SetOff : BaseAction, EventPayload {
   TriggerReference Trigger;
   AIResult Update(State& state, int, ActionState&) override {
+    if (!HasTrigger(state, Trigger.ID)) return AIResult::Finish();
     EventDesc desc = MakeEvent(state, AIEvent::Trigger, *this);
     desc.ID = Trigger.ID;
     state.Feed(desc, false);
@@ -59,6 +65,7 @@ struct SetOffFor : BaseAction, EventPayload {
   Value Target = Value(static_cast<GameObject*>(nullptr));
   TriggerReference Trigger;
   AIResult Update(State& state, int, ActionState&) override {
+    if (!HasTrigger(state, Trigger.ID)) return AIResult::Failure();
     const EventDesc desc = MakeNamedTrigger(state, Trigger.ID, *this);
     return DeliverToTargets(state, Target, desc) ? AIResult::Finish() : AIResult::Failure();
   }

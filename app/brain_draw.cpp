@@ -31,9 +31,19 @@ struct Box {
   std::int32_t id = 0;  // an action id, or EntryID / AnyID / ExitID / FailID of the scope
   std::vector<std::string> lines;  // first: the title
   bool reachable = true, super = false;
+  bool entered = false;  // a trigger of another scope leads here
   int rank = 0;
   double x = 0, y = 0, w = kBoxWidth, h = 0;
 };
+
+// The box of a scope's entry, any, exit or fail node.
+Box SmallBox(std::int32_t id, const char* label, double width) {
+  Box b;
+  b.id = id;
+  b.lines = {label};
+  b.w = width;
+  return b;
+}
 
 struct Edge {
   std::int32_t from = 0, to = 0;
@@ -98,7 +108,20 @@ void ParameterLines(const Brain& brain, const ai::NodeBehaviour& object, std::ve
 
 class Layout {
  public:
-  explicit Layout(const Brain& brain) : brain_(brain) {}
+  // Every trigger of an action node, by its target: a node may be entered from another scope (a
+  // super action's trigger leading straight into its inner graph).
+  explicit Layout(const Brain& brain) : brain_(brain) {
+    const auto note = [&](std::int32_t source, std::int32_t triggerId) {
+      const ai::NodeTrigger* t = triggerId ? brain.GetNodeTrigger(triggerId) : nullptr;
+      if (t && t->Target > 0) incoming_[t->Target].push_back({source, TriggerLabel(*t)});
+    };
+    for (const auto& [id, a] : brain.Actions) {
+      for (std::int32_t t : a.Triggers) note(id, t);
+      for (std::int32_t t : {a.SuccessTrigger, a.FailureTrigger, a.TimeOutTrigger}) note(id, t);
+      for (std::int32_t t : a.Exit.Triggers) note(id, t);
+      for (std::int32_t t : a.Fail.Triggers) note(id, t);
+    }
+  }
 
   // The panels of one layer: its top level, then each super action's inner graph.
   std::vector<Panel> LayerPanels(int index) {
@@ -130,8 +153,8 @@ class Layout {
               const ai::ActionNode* super) {
     Panel p;
     p.title = title;
-    p.boxes.push_back({ai::EntryID, {"Entry"}, true, false, 0, 0, 0, kSmallBox * 1.4, 0});
-    p.boxes.push_back({ai::AnyID, {"Any"}, true, false, 0, 0, 0, kSmallBox * 1.4, 0});
+    p.boxes.push_back(SmallBox(ai::EntryID, "Entry", kSmallBox * 1.4));
+    p.boxes.push_back(SmallBox(ai::AnyID, "Any", kSmallBox * 1.4));
     AddEdge(p, ai::EntryID, entry.Init, "Init");
     AddEdges(p, ai::EntryID, entry.Triggers);
     AddEdges(p, ai::AnyID, any.Triggers);
@@ -152,6 +175,11 @@ class Layout {
         if (x && x->Attachment) b.lines.push_back(Shorten("+ " + x->Extension()->GetName()));
       }
       if (a.HasLimitedTime) b.lines.push_back("time limit " + a.TimeLimit.GetText(&brain_) + " s");
+      for (const auto& [source, label] : incoming_[id]) {
+        if (std::find(members.begin(), members.end(), source) != members.end()) continue;
+        b.lines.push_back(Shorten("<- #" + std::to_string(source) + (label.empty() ? "" : " " + label)));
+        b.entered = true;
+      }
       p.boxes.push_back(std::move(b));
       AddEdges(p, id, a.Triggers);
       AddEdge(p, id, a.SuccessTrigger, "success");
@@ -161,8 +189,8 @@ class Layout {
     if (super) {
       bool exits = false, fails = false;
       for (const Edge& e : p.edges) exits |= e.to == ai::ExitID, fails |= e.to == ai::FailID;
-      if (exits) p.boxes.push_back({ai::ExitID, {"Exit"}, true, false, 0, 0, 0, kSmallBox, 0});
-      if (fails) p.boxes.push_back({ai::FailID, {"Fail"}, true, false, 0, 0, 0, kSmallBox, 0});
+      if (exits) p.boxes.push_back(SmallBox(ai::ExitID, "Exit", kSmallBox));
+      if (fails) p.boxes.push_back(SmallBox(ai::FailID, "Fail", kSmallBox));
     }
     Rank(p);
     Place(p);
@@ -179,6 +207,8 @@ class Layout {
   void Rank(Panel& p) {
     std::map<std::int32_t, int> rank{{ai::EntryID, 0}, {ai::AnyID, 0}};
     std::vector<std::int32_t> queue{ai::EntryID, ai::AnyID};
+    for (const Box& b : p.boxes)
+      if (b.entered) rank[b.id] = 1, queue.push_back(b.id);
     for (size_t i = 0; i < queue.size(); ++i)
       for (const Edge& e : p.edges)
         if (e.from == queue[i] && !rank.count(e.to) && p.Find(e.to)) {
@@ -227,6 +257,7 @@ class Layout {
 
  private:
   const Brain& brain_;
+  std::map<std::int32_t, std::vector<std::pair<std::int32_t, std::string>>> incoming_;
 };
 
 void Arrow(cairo_t* cr, double x1, double y1, double x2, double y2, bool up, double side) {

@@ -151,6 +151,41 @@ TEST(BrainCompactForm, ExportThenImportKeepsEveryShippedBrain) {
   }
 }
 
+TEST(BrainCompactForm, EveryKindOfValueSurvivesTheRoundTrip) {
+  const char* text = R"({
+    "variables": { "Slot": { "type": "Unknown" } },
+    "layers": [ { "name": "Main", "entry": "A", "nodes": {
+      "A": { "class": "SetValue", "Variable": "$Slot", "Value": [1, 2], "success": "B" },
+      "B": { "class": "SetValue", "Variable": "$Slot", "Value": { "kind": "Text", "value": "$not a variable" }, "success": "C" },
+      "C": { "class": "SetValue", "Variable": "$Slot", "Value": { "kind": "Speed", "value": 2 }, "success": "D" },
+      "D": { "class": "SetValue", "Variable": "$Slot", "Value": { "kind": "Array", "of": "Float", "count": 2, "elements": [1, 2.5] }, "success": "E" },
+      "E": { "class": "SetValue", "Variable": "$Slot", "Value": "#TargetPosition", "success": "F" },
+      "F": { "class": "SetValue", "Variable": "$Slot", "Value": null, "success": "G" },
+      "G": { "class": "SetValue", "Variable": "$Slot", "Value": "plain text", "success": "A" } } } ] })";
+  std::vector<std::string> errors;
+  const std::shared_ptr<ai::Brain> brain = ImportCompact(text, "values.json", errors);
+  ASSERT_TRUE(brain) << errors.front();
+  std::vector<const ai::Value*> in;
+  for (const auto& [id, a] : brain->Actions)
+    in.push_back(ai::FieldAddress<ai::Value>(*a.Attachment, *a.Attachment->Class()->FindField("Value")));
+  ASSERT_EQ(in.size(), 7u);
+  EXPECT_EQ(in[0]->Type, ai::ValueType::Vector2);
+  EXPECT_EQ(in[1]->Type, ai::ValueType::Text);
+  EXPECT_EQ(in[1]->Text, "$not a variable");
+  EXPECT_EQ(in[2]->Type, ai::ValueType::Speed);
+  EXPECT_EQ(in[2]->Speed(), 2);
+  EXPECT_EQ(in[3]->Type, ai::ValueType::Array);
+  ASSERT_EQ(in[3]->Count(), 2);
+  EXPECT_EQ((*in[3]->Array)[1].Float(), 2.5f);
+  EXPECT_EQ(in[4]->ID, -static_cast<int>(ai::BuiltinValue::TargetPosition));
+  EXPECT_EQ(in[5]->Type, ai::ValueType::Object);
+  EXPECT_EQ(in[6]->Text, "plain text");
+  const std::string compact = ExportCompact(*brain);
+  const std::shared_ptr<ai::Brain> back = ImportCompact(compact, "again.json", errors);
+  ASSERT_TRUE(back) << errors.front();
+  EXPECT_EQ(ExportCompact(*back), compact);
+}
+
 TEST(BrainCompactForm, ImportErrorsNameThePlace) {
   struct Case {
     const char* text;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "graph_ai/actions/Event/event_sending.h"
 #include "vocab_fixture.h"
 
 namespace redoubt::ai {
@@ -134,6 +135,27 @@ TEST_F(EventActions, OwnEventsCarryTheirPosition) {
   Action("GenerateEvent");
   EXPECT_EQ(Update().Type, AIResultType::Finish);
   EXPECT_EQ(state_.Layers[0].CurrentEvents.back().Type, AIEvent::Investigate);
+}
+
+TEST_F(EventActions, SetOffsMadeForATriggerTakeItsValueKindsAndSendersTheirEvent) {
+  brain_.GetTrigger(alarm_)->AddValue("Where", ValueType::Vector3);
+  brain_.GetTrigger(alarm_)->AddValue("Who", ValueType::Object);
+  for (const char* cls : {"SetOff", "SetOffFor", "SetOffInArea"}) {
+    const std::shared_ptr<BaseAction> a = actions::MakeSetOff(cls, brain_, alarm_);
+    ASSERT_NE(a, nullptr) << cls;
+    EXPECT_EQ(a->GetTrigger(brain_), brain_.GetTrigger(alarm_)) << cls;
+    const auto payload = [&](const char* field) { return FieldAddress<Value>(*a, *a->Class()->FindField(field))->Type; };
+    EXPECT_EQ(payload("Value0"), ValueType::Vector3) << cls;
+    EXPECT_EQ(payload("Value1"), ValueType::Object) << cls;
+    EXPECT_EQ(payload("Value2"), ValueType::Unknown) << cls;  // beyond the trigger's values
+  }
+  EXPECT_EQ(actions::MakeSetOff("Log", brain_, alarm_), nullptr);
+  for (const char* cls : {"GenerateEvent", "SendEventTo", "SendEventInArea"}) {
+    const std::shared_ptr<BaseAction> a = actions::MakeEventSender(cls, AIEvent::GetHit);
+    ASSERT_NE(a, nullptr) << cls;
+    EXPECT_EQ(a->GetEvent(brain_), AIEvent::GetHit) << cls;
+  }
+  EXPECT_EQ(actions::MakeEventSender("SetOff", AIEvent::GetHit), nullptr);
 }
 
 class TargetActions : public VocabTest {};

@@ -26,6 +26,60 @@ EventDesc MakeNamedTrigger(State& state, std::int32_t trigger, const EventPayloa
   return desc;
 }
 
+Value ZeroOfKind(ValueType kind) {
+  switch (kind) {
+    case ValueType::Object:
+      return Value(static_cast<GameObject*>(nullptr));
+    case ValueType::Sound:
+      return Value(static_cast<const AudioClip*>(nullptr));
+    case ValueType::Text:
+      return Value(std::string());
+    case ValueType::Array:
+      return Value(ValueArray(), 0, ValueType::Unknown);
+    default:
+      return Value(0, 0, 0, kind);
+  }
+}
+
+void GivePayloadKinds(NodeBehaviour& action, const Brain& brain, const std::vector<std::string>& keep) {
+  const NodeClass* cls = action.Class();
+  const NodeField* triggerField = cls ? cls->FindField("Trigger") : nullptr;
+  const TriggerReference* ref = triggerField ? FieldAddress<TriggerReference>(action, *triggerField) : nullptr;
+  const Trigger* trigger = ref ? brain.GetTrigger(ref->ID) : nullptr;
+  if (!trigger) return;
+  static const char* kPayload[] = {"Value0", "Value1", "Value2", "Value3"};
+  for (size_t i = 0; i < trigger->Values.size() && i < 4; ++i) {
+    if (std::find(keep.begin(), keep.end(), kPayload[i]) != keep.end()) continue;
+    const NodeField* f = cls->FindField(kPayload[i]);
+    if (Value* v = f ? FieldAddress<Value>(action, *f) : nullptr) *v = ZeroOfKind(trigger->Values[i].Type);
+  }
+}
+
+namespace {
+template <class Field, class Set>
+std::shared_ptr<BaseAction> MakeWith(std::string_view cls, const char* field, Set&& set) {
+  std::unique_ptr<NodeBehaviour> made = NodeClasses::Create(cls);
+  const NodeField* f = made ? made->Class()->FindField(field) : nullptr;
+  Field* slot = f ? FieldAddress<Field>(*made, *f) : nullptr;
+  auto* action = dynamic_cast<BaseAction*>(made.get());
+  if (!slot || !action) return nullptr;
+  set(*slot, *action);
+  made.release();
+  return std::shared_ptr<BaseAction>(action);
+}
+}  // namespace
+
+std::shared_ptr<BaseAction> MakeSetOff(std::string_view cls, const Brain& brain, std::int32_t trigger) {
+  return MakeWith<TriggerReference>(cls, "Trigger", [&](TriggerReference& ref, BaseAction& action) {
+    ref.ID = trigger;
+    GivePayloadKinds(action, brain);
+  });
+}
+
+std::shared_ptr<BaseAction> MakeEventSender(std::string_view cls, AIEvent event) {
+  return MakeWith<AIEvent>(cls, "Event", [&](AIEvent& slot, BaseAction&) { slot = event; });
+}
+
 bool DeliverTo(GameObject* object, const EventDesc& desc) {
   State* receiver = object ? AIAgents::StateOf(object) : nullptr;
   if (!receiver) return false;

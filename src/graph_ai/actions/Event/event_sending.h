@@ -3,6 +3,11 @@
 // character's interpreter (through the registry of running interpreters, so only characters with
 // an AI controller receive anything), and the area send of SendEventInArea and SetOffInArea.
 
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "graph_ai/ai_event.h"
 #include "graph_ai/node_class.h"
 #include "graph_ai/state.h"
@@ -26,6 +31,20 @@ bool DeliverTo(GameObject* object, const EventDesc& desc);
 /// `DeliverTo` the target object, or every object of a target array (its first count elements);
 /// true when at least one received the event. Another kind delivers nothing.
 bool DeliverToTargets(State& state, const Value& target, const EventDesc& desc);
+
+/// The zero value of `kind`: what a payload parameter holds before an author sets it.
+Value ZeroOfKind(ValueType kind);
+/// Gives the payload parameters (`Value0` to `Value3`) of a set-off action the kinds of the first
+/// four values of its custom trigger (`Trigger`), leaving those beyond the trigger's values and
+/// those `keep` names as they are. Nothing for an action without both.
+void GivePayloadKinds(NodeBehaviour& action, const Brain& brain, const std::vector<std::string>& keep = {});
+/// A set-off action of class `cls` (SetOff, SetOffFor, SetOffInArea) made for custom trigger
+/// `trigger` of `brain`: the id stored and the payload given the trigger's value kinds. Null for
+/// another class.
+std::shared_ptr<BaseAction> MakeSetOff(std::string_view cls, const Brain& brain, std::int32_t trigger);
+/// An event-sending action of class `cls` (GenerateEvent, SendEventTo, SendEventInArea) that sends
+/// `event`. Null for another class.
+std::shared_ptr<BaseAction> MakeEventSender(std::string_view cls, AIEvent event);
 
 /// The area send: the actors within `Radius` of `Center` on `Team` relative to the character, in
 /// query order, each fed `desc`; stops at the first without an AI controller (those already fed

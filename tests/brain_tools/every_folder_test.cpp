@@ -35,6 +35,22 @@ TEST_F(EveryFolder, EachClassTakesEffectInTheTrace) {
   const std::shared_ptr<ai::Brain> brain = ImportCompact(text.str(), "every_folder.short.json", errors);
   ASSERT_TRUE(brain) << errors.front();
 
+  // The brain has a class of every expression and extension folder, and of every folder of the
+  // actions on targets, events, values, flow, objects and layers (those the brain's actions use).
+  std::set<std::string> used, wanted;
+  const auto note = [](std::set<std::string>& into, const ai::NodeClass* c) {
+    if (c) into.insert(std::string(ai::NodeKindName(c->kind)) + " " + c->folder);
+  };
+  for (const auto& [id, a] : brain->Actions) note(used, a.Attachment ? a.Attachment->Class() : nullptr);
+  for (const auto& [id, e] : brain->Expressions) note(used, e.Attachment->Class());
+  for (const auto& [id, e] : brain->Extensions) note(used, e.Attachment->Class());
+  for (const char* cls : {"SendEventInArea", "SetOffSearch", "SetTarget", "SetFieldOfView", "AddTo", "SetValue",
+                          "FreezeAboveLayers", "Activate", "PlayAudioAt", "SetAnimatorValue"})
+    note(wanted, ai::NodeClasses::Find(cls));
+  for (const auto& c : ai::NodeClasses::All())
+    if (c->kind != ai::NodeKind::Action && c->folder != "Tests") note(wanted, c.get());
+  for (const std::string& folder : wanted) EXPECT_TRUE(used.count(folder)) << "no class of " << folder;
+
   ActorDouble self("Self", {0, 0, 0}, 1), mate("Mate", {5, 0, 0}, 1);
   kit::Gun* pistol = GameObject::Create("Pistol")->AddComponent<kit::Gun>();  // carried, not in hand
   pistol->Type = kit::WeaponType::Pistol;

@@ -102,9 +102,10 @@ struct CountOf : BaseExpression {
   const Value& Evaluate(int id, State& state) override {
     int count = 0;
     for (const Value& operand : Values) {
+      // Emptiness is decided by the first known value found.
+      if (C != Counting::Count && count > 0) break;
       WalkFlattened(state, operand, [&](const Value& v) {
         if (v.Type != ValueType::Unknown) ++count;
-        // Emptiness is decided by the first element found.
         return C == Counting::Count || count == 0;
       });
     }

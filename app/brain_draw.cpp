@@ -279,10 +279,24 @@ void Arrow(cairo_t* cr, double x1, double y1, double x2, double y2, bool up, dou
   cairo_fill(cr);
 }
 
-void Label(cairo_t* cr, double x, double y, const std::string& text) {
+struct LabelRect {
+  double x0, y0, x1, y1;
+};
+
+// A trigger's label at (x, y), moved down past the labels already placed so that none overlap.
+void Label(cairo_t* cr, double x, double y, const std::string& text, std::vector<LabelRect>& placed) {
   if (text.empty()) return;
   cairo_text_extents_t ext;
   cairo_text_extents(cr, text.c_str(), &ext);
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const LabelRect& r : placed)
+      if (x - ext.width / 2 < r.x1 && x + ext.width / 2 > r.x0 && y - ext.height - 2 < r.y1 && y + 3 > r.y0) {
+        y = r.y1 + ext.height + 3;
+        moved = true;
+      }
+  }
+  placed.push_back({x - ext.width / 2 - 2, y - ext.height - 2, x + ext.width / 2 + 2, y + 3});
   cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
   cairo_rectangle(cr, x - ext.width / 2 - 2, y - ext.height - 2, ext.width + 4, ext.height + 5);
   cairo_fill(cr);
@@ -324,6 +338,8 @@ void DrawPanel(cairo_t* cr, Panel& p) {
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_ITALIC, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, 10);
   int backward = 0;
+  std::vector<LabelRect> placed;  // the boxes' title lines too: a label never hides a node's name
+  for (const Box& b : p.boxes) placed.push_back({p.x + b.x, p.y + b.y, p.x + b.x + b.w, p.y + b.y + kPad + kLine});
   for (const Edge& e : p.edges) {
     const Box* from = p.Find(e.from);
     const Box* to = p.Find(e.to);
@@ -336,7 +352,7 @@ void DrawPanel(cairo_t* cr, Panel& p) {
     cairo_set_source_rgb(cr, up ? 0.45 : 0.25, 0.25, up ? 0.6 : 0.25);
     cairo_set_line_width(cr, 1.2);
     Arrow(cr, x1, y1, x2, y2, up, side);
-    Label(cr, up ? side : (x1 + x2) / 2, up ? (y1 + y2) / 2 : (y1 + y2) / 2 + 4, Shorten(e.label, 24));
+    Label(cr, up ? side : (x1 + x2) / 2, up ? (y1 + y2) / 2 : (y1 + y2) / 2 + 4, Shorten(e.label, 24), placed);
   }
 }
 

@@ -122,6 +122,10 @@ class Writer {
       for (std::int32_t id : layer.Expressions)
         if (const ai::ExpressionNode* e = brain_.GetExpression(id)) expressions[expressionNames_[id]] = Attachment(*e);
       if (!expressions.empty()) l["expressions"] = expressions;
+      Json comments = Json::array();
+      for (std::int32_t id : layer.Comments)
+        if (const ai::CommentNode* c = brain_.GetComment(id)) comments.push_back(c->Text);
+      if (!comments.empty()) l["comments"] = comments;
       layers.push_back(l);
     }
     doc["layers"] = layers;
@@ -343,6 +347,14 @@ class Reader {
       const int index = brain_->AddLayer(l.value("name", "Layer " + std::to_string(i)));
       brain_->Layers[index].IsFreezingLayersAbove = l.value("freezesAbove", false);
       DeclareNodes(index, 0, l.value("nodes", Json::object()), at + ".nodes");
+      for (const Json& c : l.value("comments", Json::array())) {
+        if (!c.is_string()) {
+          Error(at + ".comments", "expects texts");
+          continue;
+        }
+        const std::int32_t id = brain_->AddComment(index, 0);
+        brain_->Comments.at(id).Text = c.get<std::string>();
+      }
       const Json expressions = l.value("expressions", Json::object());
       for (auto it = expressions.begin(); it != expressions.end(); ++it) {
         const std::string place = at + ".expressions." + it.key();

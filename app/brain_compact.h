@@ -10,7 +10,8 @@
 //                   "entry": "Patrol" | { "init": "Patrol", "triggers": [TRIGGER...] },
 //                   "any": [TRIGGER...],
 //                   "nodes": { "Patrol": NODE, ... },
-//                   "expressions": { "Close": { "class": "IsWithinRange", "Max": 5 } } } ] }
+//                   "expressions": { "Close": { "class": "IsWithinRange", "Max": 5 } },
+//                   "comments": ["Patrols until it sees someone"] } ] }
 //   NODE: { "class": "Wait" | "Super Action", PARAMETER: VALUE..., "extensions": [{ "class", PARAMETER... }],
 //           "success": TRIGGER | "Target", "failure": ..., "timeout": ..., "timeLimit": VALUE,
 //           "triggers": [TRIGGER...], "nodes"/"entry"/"any"/"exit"/"fail" for a super action }
@@ -23,7 +24,8 @@
 //
 // `Import` turns the compact form into a brain (errors name the place: "layers[0].nodes.Patrol.Speed:
 // ..."); `Export` writes any brain in it. Export then import keeps every node, trigger, parameter
-// and variable (the editor layout is laid out afresh).
+// and variable, and the comments (the editor layout is left out, and every expression and comment
+// is shown on its layer's top level).
 
 #include <memory>
 #include <string>

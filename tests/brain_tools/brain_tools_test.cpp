@@ -133,7 +133,7 @@ TEST(BrainDraw, WritesAPictureOfTheSoldierAndRefusesAMissingLayer) {
 std::map<std::string, size_t> Counts(const ai::Brain& b) {
   return {{"actions", b.Actions.size()},     {"variables", b.Variables.size()},   {"expressions", b.Expressions.size()},
           {"extensions", b.Extensions.size()}, {"node triggers", b.NodeTriggers.size()}, {"triggers", b.Triggers.size()},
-          {"layers", b.Layers.size()}};
+          {"layers", b.Layers.size()}, {"comments", b.Comments.size()}};
 }
 
 TEST(BrainCompactForm, ExportThenImportKeepsEveryShippedBrain) {
@@ -161,7 +161,8 @@ TEST(BrainCompactForm, EveryKindOfValueSurvivesTheRoundTrip) {
       "D": { "class": "SetValue", "Variable": "$Slot", "Value": { "kind": "Array", "of": "Float", "count": 2, "elements": [1, 2.5] }, "success": "E" },
       "E": { "class": "SetValue", "Variable": "$Slot", "Value": "#TargetPosition", "success": "F" },
       "F": { "class": "SetValue", "Variable": "$Slot", "Value": null, "success": "G" },
-      "G": { "class": "SetValue", "Variable": "$Slot", "Value": "plain text", "success": "A" } } } ] })";
+      "G": { "class": "SetValue", "Variable": "$Slot", "Value": "plain text", "success": "A" } },
+      "comments": ["Cycles through every kind of value"] } ] })";
   std::vector<std::string> errors;
   const std::shared_ptr<ai::Brain> brain = ImportCompact(text, "values.json", errors);
   ASSERT_TRUE(brain) << errors.front();
@@ -180,6 +181,8 @@ TEST(BrainCompactForm, EveryKindOfValueSurvivesTheRoundTrip) {
   EXPECT_EQ(in[4]->ID, -static_cast<int>(ai::BuiltinValue::TargetPosition));
   EXPECT_EQ(in[5]->Type, ai::ValueType::Object);
   EXPECT_EQ(in[6]->Text, "plain text");
+  ASSERT_EQ(brain->Comments.size(), 1u);
+  EXPECT_EQ(brain->Comments.begin()->second.Text, "Cycles through every kind of value");
   const std::string compact = ExportCompact(*brain);
   const std::shared_ptr<ai::Brain> back = ImportCompact(compact, "again.json", errors);
   ASSERT_TRUE(back) << errors.front();

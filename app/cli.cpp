@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "app/brain_command.h"
 #include "app/play.h"
 #include "app/render_command.h"
 #include "app/scenario_run.h"
@@ -228,6 +229,8 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
   AddLookOptions(renderCommand, render.runner.view);
 
   // A word where a command belongs is named, with the commands there are.
+  const BrainCommands brain(app);
+
   const auto named = [&](const CLI::App* command) { return command->get_name() == argv[1]; };
   if (argc > 1 && argv[1][0] != '-' && app.get_subcommands(named).empty()) {
     err << "redoubt: unknown command \"" << argv[1] << "\"; the commands are play, run and render "
@@ -247,6 +250,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
 
   if (playCommand->parsed()) return Play(play, out, err);
   if (renderCommand->parsed()) return Render(render, out, err);
+  if (brain.Parsed()) return brain.Run(out, err);
   return RunScenarioFile(scenarioPath, run, out, err);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/kit/actor_registry.h"
 #include "platform/kit/character_health.h"
 #include "platform/kit/character_motor.h"
+#include "platform/kit/geometry.h"
 #include "platform/kit/gun.h"
 #include "platform/render/world_drawers.h"
 #include "platform/render/world_painter.h"
@@ -132,6 +133,20 @@ void DrawMotors(render::WorldPainter& p) {
 }
 
 [[maybe_unused]] const int motorDrawer = render::WorldDrawers::Add(DrawMotors, render::DrawOrder::Characters);
+
+// A kit participant fights the player when its side is not the player's; with no participant on
+// the player, any side but the player's usual 0.
+bool FightsThePlayer(const GameObject& character) {
+  const ActorRegistry& registry = ActorRegistry::Global();
+  const KitActor* actor = registry.ActorOf(&character);
+  if (!actor) return false;
+  const GameObject* player = GameObject::FindWithTag("Player");
+  const KitActor* own = player ? registry.ActorOf(player) : nullptr;
+  if (own == actor) return false;
+  return !IsTeam(actor->ActorSide(), own ? own->ActorSide() : 0, ActorTeam::Friendly);
+}
+
+[[maybe_unused]] const bool hostilityInstalled = (render::SetHostilityQuery(FightsThePlayer), true);
 
 }  // namespace
 

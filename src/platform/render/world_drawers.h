@@ -20,6 +20,10 @@
 
 #include <functional>
 
+namespace redoubt {
+class GameObject;
+}
+
 namespace redoubt::render {
 
 class WorldPainter;
@@ -46,5 +50,13 @@ void Draw(WorldPainter& painter, int fromOrder, int toOrder);
 /// Number of registered drawers.
 int count();
 }  // namespace WorldDrawers
+
+/// Whether a character on the characters' layer fights the player's side, so the world view draws
+/// it as a foe like the enemies on their own layer (the graph-AI soldiers share the player's
+/// layer). The character kit installs it; without one every such character is drawn as a friend.
+using HostilityQuery = bool (*)(const GameObject& character);
+void SetHostilityQuery(HostilityQuery query);
+/// The installed query, or null.
+HostilityQuery GetHostilityQuery();
 
 }  // namespace redoubt::render

@@ -50,12 +50,18 @@ void BoxHeight(const BoxCollider& box, float& height, float& top) {
   top = t->TransformPoint(box.center + Vector3{0, box.size.y * 0.5f, 0}).y;
 }
 
+// A character on the characters' layer: a friend, unless it fights the player's side.
+Kind CharacterKind(const GameObject& character) {
+  const HostilityQuery hostile = GetHostilityQuery();
+  return hostile && hostile(character) ? Kind::Foe : Kind::Friend;
+}
+
 Kind Classify(const Collider& c, float& top) {
   const int layer = c.gameObject()->layer();
   top = c.transform()->position().y;
   if (c.isTrigger) return Kind::Trigger;
   if (dynamic_cast<const CapsuleCollider*>(&c)) {
-    if (layer == ViewLayers::Character) return Kind::Friend;
+    if (layer == ViewLayers::Character) return CharacterKind(*c.gameObject());
     if (layer == ViewLayers::Enemy) return Kind::Foe;
   }
   if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
@@ -70,7 +76,7 @@ Kind Classify(const Collider& c, float& top) {
     // which its capsule already shows.
     for (const Transform* up = c.transform()->parent(); up; up = up->parent())
       if (up->gameObject()->GetComponent<CapsuleCollider>()) return Kind::HitZone;
-    return layer == ViewLayers::Character ? Kind::Friend : Kind::Foe;
+    return layer == ViewLayers::Character ? CharacterKind(*c.gameObject()) : Kind::Foe;
   }
   return Kind::Solid;
 }

@@ -112,6 +112,35 @@ TEST_F(WorldView, BodyPartsAreNotDrawnAsCharacters) {
   EXPECT_TRUE(Near(renderer_.PixelAt(px, py), Foe)) << "a lone one: " << Hex(renderer_.PixelAt(px, py));
 }
 
+// A character on the player's own layer is a friend unless the installed hostility query says it
+// fights the player's side (the graph-AI soldiers stand on that layer).
+TEST_F(WorldView, ACharacterOnThePlayersLayerIsAFoeWhenItFightsThePlayer) {
+  const render::HostilityQuery installed = render::GetHostilityQuery();
+  LoadAndDraw(kRenderScene);
+  GameObject* soldier = GameObject::Create("Soldier");
+  soldier->SetLayer(render::ViewLayers::Character);
+  soldier->transform()->SetPosition({-8, 1, -6});
+  soldier->AddComponent<CapsuleCollider>()->radius = 0.4f;
+  int px, py;
+  PixelOf(-8, -6, px, py);
+  struct Case {
+    const char* what;
+    render::HostilityQuery query;
+    uint32_t color;
+  } cases[] = {
+      {"no query", nullptr, Friend},
+      {"a query naming the soldier", [](const GameObject& g) { return g.name() == "Soldier"; }, Foe},
+      {"a query naming nobody", [](const GameObject&) { return false; }, Friend},
+  };
+  for (const Case& c : cases) {
+    render::SetHostilityQuery(c.query);
+    Frames(1);
+    renderer_.Draw();
+    EXPECT_TRUE(Near(renderer_.PixelAt(px, py), c.color)) << c.what << ": " << Hex(renderer_.PixelAt(px, py));
+  }
+  render::SetHostilityQuery(installed);
+}
+
 // The view frames the followed object with the foes (the enemy at (3, 7)), each with its room
 // (1.5 m around the followed one, 1 m around a foe): both fit at the closest zoom, so the middle of
 // their box is the middle of the picture. Without anything to frame, the middle of the colliders.

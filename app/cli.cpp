@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <ostream>
 
+#include "app/level_check.h"
 #include "app/play.h"
 #include "app/render_command.h"
 #include "app/scenario_run.h"
@@ -132,6 +133,16 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
   renderCommand->add_flag("-v,--verbose", render.runner.verbose, "Print info lines of the log too");
   AddLookOptions(renderCommand, render.runner.view);
 
+  LevelCheckOptions levelCheck;
+  CLI::App* levelCommand = app.add_subcommand("level", "Tools for level scenes");
+  levelCommand->require_subcommand(1);
+  CLI::App* levelCheckCommand = levelCommand->add_subcommand(
+      "check", "Report what makes level scenes unplayable or wrong (exit 1 on any problem)");
+  levelCheckCommand->add_option("scenes", levelCheck.scenes, "Scene names of content/scenes/, or scene files")
+      ->type_name("SCENE...")
+      ->required();
+  levelCheckCommand->add_option("--content", levelCheck.contentDir, contentHelp)->type_name("DIR");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -145,6 +156,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
 
   if (playCommand->parsed()) return Play(play, out, err);
   if (renderCommand->parsed()) return Render(render, out, err);
+  if (levelCheckCommand->parsed()) return LevelCheck(levelCheck, out, err);
   return RunScenarioFile(scenarioPath, run, out, err);
 }
 

@@ -57,6 +57,10 @@ Autopilot::Autopilot(AutopilotSettings settings, PrintFn print)
     seen_ = ObjectId{};
     seenSince_ = unseenSince_ = -1;
     lastSeen_ = nullptr;
+    reactAt_ = -1;
+    rateStar_ = -1;
+    boxTapped_ = false;
+    if (shop_ != Shop::Done) shop_ = Shop::NotYet;
   });
 }
 
@@ -94,6 +98,7 @@ bool Autopilot::TapWhenShown(std::string_view path) {
 void Autopilot::Step() {
   const double now = Now();
   Report();
+  if (Shell(now)) return;
 
   // Panels first: a finger left down would aim into the panel's pause.
   const bool fail = Shown(kFailPanel), win = Shown(kWinPanel);

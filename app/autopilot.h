@@ -10,6 +10,11 @@
 // What it does:
 // - the menu's play buttons (the main screen's, then the map's), the win screen's claim (or a
 //   plain win panel's next): tapped after a reaction delay;
+// - the shop, once a run: from the map back to the main screen, the shop button, the first cash
+//   pack, a look at the cash going up (or a few seconds without), and the close button;
+// - a rating when asked: the rate dialog gets three to five stars and its rate button, the star
+//   pop-up a star (and its thank-you panel a close); both come first, as they pause the game;
+// - the special box when a level offers it: its open button, once an offer;
 // - the fail panel: revive once a level, and restart when the revive did not bring the player back
 //   or was used already;
 // - in a level: a finger goes down on the fire area once the aim assistance has held a target for
@@ -112,6 +117,15 @@ class Autopilot {
   void DragToward(double now, Vector2 offset);
   void Look(double now, const kit::ThirdPersonCamera& camera);
   void Report();
+  /// The shell's screens: a rating asked for, the special box's offer, the shop. True when one of
+  /// them took this frame.
+  bool Shell(double now);
+  bool AnswerRating(double now);
+  bool OpenSpecialBox(double now);
+  /// The menu's shop, once; true while it is being used.
+  bool UseShop(double now);
+  /// Waits a reaction time before acting on `what`, then taps `path`; true once tapped.
+  bool ReactAndTap(double now, std::string_view path);
 
   AutopilotSettings settings_;
   PrintFn print_;
@@ -155,6 +169,15 @@ class Autopilot {
   Ref<LevelManager> level_;   // the level reported on; the stored indices move on at its completion
   bool completionPending_ = false;
   int completed_ = 0;
+  // The shell's screens.
+  enum class Shop { NotYet, Opening, Buying, Closing, Done };
+  Shop shop_ = Shop::NotYet;
+  double shopSince_ = 0;      // the step of the shop began
+  std::string cashBefore_;    // the cash shown when the pack was bought
+  double reactAt_ = -1;       // a reaction wait under way for ReactAndTap
+  std::string reactTo_;
+  int rateStar_ = -1;         // the star chosen in the rate dialog up now
+  bool boxTapped_ = false;    // the offer up now was answered
 
   // Report.
   bool levelLive_ = false;
@@ -164,6 +187,7 @@ class Autopilot {
   int healthQuarter_ = 4;
   bool failReported_ = false;
   int failures_ = 0, revives_ = 0, restarts_ = 0, kills_ = 0, headshots_ = 0;
+  int purchases_ = 0, ratings_ = 0, boxes_ = 0;
 };
 
 }  // namespace redoubt::app

@@ -107,7 +107,8 @@ std::vector<std::string> Autopilot::SummaryLines() const {
   return {"autopilot: skill " + std::to_string(settings_.skill).substr(0, 4) + ", " + std::to_string(completed_) +
           " levels completed, " + std::to_string(kills_) + " kills, " + std::to_string(headshots_) +
           " headshots, " + std::to_string(failures_) + " failures, " + std::to_string(revives_) + " revives, " +
-          std::to_string(restarts_) + " restarts"};
+          std::to_string(restarts_) + " restarts, " + std::to_string(purchases_) + " shop purchases, " +
+          std::to_string(ratings_) + " ratings, " + std::to_string(boxes_) + " special boxes"};
 }
 
 }  // namespace redoubt::app

@@ -25,6 +25,20 @@ inline constexpr std::string_view kRestart = "Canvas/LevelFailedPanel/RestartBut
 inline constexpr std::string_view kWinPanel = "Canvas/LevelCompletePanel";
 inline constexpr std::string_view kNext = "Canvas/LevelCompletePanel/NextButton";
 inline constexpr std::string_view kClaim = "Canvas/LevelCompletePanel/ClaimButton";
+// The menu's shop and the way back from the map to the main screen.
+inline constexpr std::string_view kMapBack = "Canvas/LevelSelection/BackButton";
+inline constexpr std::string_view kShopButton = "Canvas/MainMenu/ShopButton";
+inline constexpr std::string_view kShopPanel = "Canvas/ShopPanel";
+inline constexpr std::string_view kShopBuy = "Canvas/ShopPanel/Window/CashPouch";
+inline constexpr std::string_view kShopClose = "Canvas/ShopPanel/Window/CloseButton";
+inline constexpr std::string_view kMenuCash = "Canvas/MainMenu/Currencies/Cash/Amount";
+// The rate dialog (either orientation), the in-game star pop-up and its thank-you panel.
+inline constexpr std::string_view kRateDialogs[] = {"NativeAndroidRateDialogMenu(Clone)/Panel",
+                                                    "PotraitNativeAndroidRateDialogMenu(Clone)/Panel"};
+inline constexpr std::string_view kRatePopupStars = "RateUsPopup/StarPanel/Stars";
+inline constexpr std::string_view kRatePopupThanks = "RateUsPopup/ThankYouPanel/CloseButton";
+// The special box's offer in a level.
+inline constexpr std::string_view kBoxOffer = "Canvas/OpenBagPopUpPanel";
 
 
 inline GameObject* ShownObject(std::string_view path) {

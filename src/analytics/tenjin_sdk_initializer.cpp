@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "analytics/attribution_settings.h"
+#include "platform/engine/log.h"
 #include "platform/engine/reflect.h"
 
 namespace redoubt {
@@ -21,16 +23,27 @@ std::optional<std::string> TextMember(const nlohmann::json& object, const char* 
 
 }  // namespace
 
-void TenjinSdkInitializer::Awake() { initializer = this; }
+void TenjinSdkInitializer::Awake() {
+  initializer = this;
+  AttributionService::SetCurrent(this);
+}
 
 void TenjinSdkInitializer::Start() { TenjinConnect(); }
 
 void TenjinSdkInitializer::OnDestroy() {
   if (initializer.get() == this) initializer.reset();
+  AttributionService::ClearCurrent(this);
 }
 
 void TenjinSdkInitializer::TenjinConnect() {
-  instance = sdk::Attribution::GetInstance(tenjinKey);
+  const std::string& key = tenjinKey.empty() ? AttributionSettings::TenjinKey() : tenjinKey;
+  if (key.empty()) {
+    // A build without an attribution account: nothing to connect, and no purchase is reported.
+    Debug::Log("TenjinSdkInitializer: the build names no attribution key (content/attribution.json); "
+               "attribution stays off");
+    return;
+  }
+  instance = sdk::Attribution::GetInstance(key);
   if (!instance) return;
   instance->SetAppStoreType(sdk::AppStoreType::GooglePlay);
   instance->Connect();

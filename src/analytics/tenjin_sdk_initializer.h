@@ -9,32 +9,28 @@
 // payload is not a JSON object is ignored without a word. A payload without "json" or "signature"
 // reports that entry as absent.
 //
-// `tenjinKey` is the attribution account key, a setting of the build; it is handed to the SDK and
-// written nowhere.
+// The attribution account key is a setting of the build (content/attribution.json, see
+// attribution_settings.h); a scene leaves `tenjinKey` empty and the setting is taken. It is handed to
+// the SDK and written nowhere. Without a key the starter logs that attribution stays off and does
+// nothing more.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "monetisation/attribution_service.h"
 #include "platform/engine/component.h"
 #include "platform/sdk/analytics/attribution_sdk.h"
 
 namespace redoubt {
 
-class TenjinSdkInitializer : public Component {
+class TenjinSdkInitializer : public Component, public AttributionService {
  public:
-  /// What a purchase hands over: the product's identifier, its localised price and ISO currency
-  /// code, and the store's receipt text.
-  struct PurchasedProduct {
-    std::string productId;
-    double localizedPrice = 0;
-    std::string isoCurrencyCode;
-    std::string receipt;
-  };
+  using PurchasedProduct = AttributionService::PurchasedProduct;
 
   /// The component created last.
   static inline Ref<TenjinSdkInitializer> initializer;
-  /// The attribution account key (scene-set, from the build's settings).
+  /// The attribution account key; when the scene leaves it empty, the build's setting.
   std::string tenjinKey;
   /// The SDK's handle, once connected; null without a key.
   sdk::AttributionInstance* instance = nullptr;
@@ -45,7 +41,7 @@ class TenjinSdkInitializer : public Component {
 
   void TenjinConnect();
   /// Reports a Google Play purchase of one item with its receipt and signature.
-  void OnProcessPurchase(const PurchasedProduct& purchaseEventArgs);
+  void OnProcessPurchase(const PurchasedProduct& purchaseEventArgs) override;
   void CompletedAndroidPurchase(std::string_view ProductId, std::string_view CurrencyCode, int Quantity,
                                 double UnitPrice, std::string_view Receipt, std::string_view Signature);
   void CompletedIosPurchase(std::string_view ProductId, std::string_view CurrencyCode, int Quantity, double UnitPrice,

@@ -1,5 +1,6 @@
 #include "monetisation/ad_service.h"
 #include "monetisation/analytics_service.h"
+#include "monetisation/attribution_service.h"
 
 namespace redoubt {
 
@@ -11,6 +12,11 @@ detail::ServiceSlot<AdService>& AdService::slot() {
 
 detail::ServiceSlot<AnalyticsService>& AnalyticsService::slot() {
   static detail::ServiceSlot<AnalyticsService> s;
+  return s;
+}
+
+detail::ServiceSlot<AttributionService>& AttributionService::slot() {
+  static detail::ServiceSlot<AttributionService> s;
   return s;
 }
 

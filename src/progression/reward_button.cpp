@@ -1,5 +1,9 @@
 #include "progression/reward_button.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "monetisation/ads_manager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/prefs.h"
@@ -106,9 +110,13 @@ void RewardButton::OnAdFinished() {
 }
 
 void RewardButton::AddItems(int32_t amount) {
-  currentAmount = amount;
+  // A refill adds to what is left. The level offers one only once the kits are gone, where adding
+  // and setting agree; the menu's refill pop-up is open while kits remain, and setting the count
+  // there would take the player's kits in exchange for the cash.
+  const int64_t total = int64_t{std::max(currentAmount, 0)} + amount;
+  currentAmount = static_cast<int32_t>(std::clamp<int64_t>(total, 0, std::numeric_limits<int32_t>::max()));
   StoreAmount();
-  freeUsedUp = amount <= 0;
+  freeUsedUp = currentAmount <= 0;
   UpdateUI();
 }
 

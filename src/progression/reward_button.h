@@ -48,7 +48,7 @@ class RewardButton : public Component {
   void UseItem();
   void WatchAd();
   void OnAdFinished();
-  /// Sets the count (it does not add), stores and flushes it.
+  /// Adds `amount` to the count (never below 0, never past the largest int), stores and flushes it.
   void AddItems(int32_t amount);
   void BuyFromCash();
   void BuyFromGold();

@@ -1,6 +1,7 @@
 // Attribution: connected at start with the Google Play store type and the mediation SDK's
 // impressions; purchases reported only for Google Play receipts, whatever else a receipt holds.
 
+#include "analytics/attribution_settings.h"
 #include "analytics/tenjin_sdk_initializer.h"
 #include "analytics_fixture.h"
 #include "monetisation/ads_manager.h"
@@ -48,9 +49,47 @@ TEST_F(Attribution, WithoutAKeyNothingConnectsAndPurchasesAreNotReported) {
   LogCapture log;
   TenjinSdkInitializer* t = MakeInitializer("");
   EXPECT_EQ(t->instance, nullptr);
-  EXPECT_TRUE(log.Contains("no account key", LogLevel::Error));
+  EXPECT_TRUE(log.Contains("attribution stays off", LogLevel::Info));
+  EXPECT_FALSE(log.Contains("attribution", LogLevel::Error));
   t->OnProcessPurchase({"gold_pack", 0.99, "USD", R"({"Store":"GooglePlay","Payload":"{}"})"});
   EXPECT_TRUE(Transactions().empty());
+}
+
+// The key is a setting of the build: a scene leaves the field empty and the content folder's
+// attribution.json names it; a file that says nothing usable is no key, and a broken one is named.
+TEST_F(Attribution, TheKeyComesFromTheBuildsSettings) {
+  const struct {
+    const char* what;
+    const char* file;  // nullptr: no file
+    bool connects;
+    const char* error;
+  } cases[] = {
+      {"a key", R"({"tenjinKey": "BUILDKEY42"})", true, nullptr},
+      {"no file", nullptr, false, nullptr},
+      {"an empty key", R"({"tenjinKey": ""})", false, nullptr},
+      {"no key member", R"({})", false, nullptr},
+      {"a key that is no text", R"({"tenjinKey": 42})", false, "attribution.json: tenjinKey: expects a text"},
+      {"no JSON object", R"(["BUILDKEY42"])", false, "attribution.json: expects a JSON object"},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(c.what);
+    World::Reset();
+    std::filesystem::remove(root_ / "content/attribution.json");
+    if (c.file) WriteContent("attribution.json", c.file);
+    AttributionSettings::Reset();
+    LogCapture log;
+    TenjinSdkInitializer* t = MakeInitializer("");
+    EXPECT_EQ(t->instance != nullptr, c.connects);
+    if (c.connects) {
+      EXPECT_TRUE(t->instance->IsConnected());
+    }
+    if (c.error) {
+      EXPECT_TRUE(log.Contains(c.error, LogLevel::Error));
+    } else {
+      EXPECT_FALSE(log.Contains("attribution", LogLevel::Error));
+    }
+  }
+  AttributionSettings::Reset();
 }
 
 // A receipt or signature as the record carries it: its length, not its text.

@@ -32,7 +32,8 @@ if(MODE STREQUAL "looks" OR MODE STREQUAL "wins")
 elseif(MODE STREQUAL "campaign")
   play(3 --seed 1)
 elseif(MODE STREQUAL "struggles")
-  play(3 --seed 1 --autopilot-skill 0.3)
+  # A seed on which that hand fails twice in one level.
+  play(3 --seed 5 --autopilot-skill 0.3)
 endif()
 
 if(MODE STREQUAL "looks")
@@ -51,7 +52,17 @@ elseif(MODE STREQUAL "campaign")
     scene_loaded(${name})
   endforeach()
   expect("${out}${err}" "3 levels completed")
+  # Back in the menu after the second level it answers the rate dialog, then uses the shop once
+  # (from the map back to the main screen) before the map's play; the report counts both.
+  expect("${out}${err}" "match  rate dialog answered:")
+  expect("${out}${err}" "match  shop: cash pack bought")
+  expect("${out}${err}" "1 shop purchases, 1 ratings, 1 special boxes")
+  # Desert_1 offers the special box after its last wave: the autopilot opens it.
+  expect("${out}${err}" "match  special box opened")
+  expect("${trace}" [=["event":"click","object":"Canvas/ShopPanel/Window/CashPouch"]=])
+  expect("${trace}" [=["kind":"store","event":"purchased","product":"com.redoubt.cash_small"]=])
   file(READ ${WORK}/data/prefs.json prefs)
+  expect("${prefs}" [=["RatePromptLevels": 2]=])
   foreach(key [=["Location0_region_0_level_0": 1]=] [=["Location0_region_0_level_1": 1]=]
               [=["Location0_region_0_level_2": 1]=] [=["CurrentLevelIndex": 3]=] [=["CurrentRegionIndex": 0]=]
               [=["Tutorial": 1]=])

@@ -4,6 +4,8 @@
 
 #include "monetisation/ad_controller_fixture.h"
 #include "monetisation/ads_manager.h"
+#include "monetisation/game_sound_switch.h"
+#include "platform/engine/io/audio.h"
 
 namespace redoubt::testing {
 namespace {
@@ -62,6 +64,33 @@ TEST_F(AdFullScreen, TheGapAfterTheInterstitialClockStartsAndTheNotReadyPath) {
   EXPECT_EQ(sdk::AdSdk::ShowCount(AdFormat::Interstitial), 0);
   Run(1);
   EXPECT_TRUE(AdsManager::IsInterstitialAvailable());
+}
+
+// The game's sounds switch off while a full-screen ad is up and back on after it; a source the
+// scene muted itself stays muted, and a switch that goes away with an ad up leaves nothing muted.
+TEST_F(AdFullScreen, GameSoundsGoQuietWhileAnAdIsUp) {
+  AdController* c = ReadyController();
+  GameObject* scene = GameObject::Create("Menu");
+  scene->SetActive(false);
+  auto* music = scene->AddComponent<AudioSource>();
+  auto* muted = scene->AddComponent<AudioSource>();
+  muted->mute = true;
+  auto* sound = scene->AddComponent<GameSoundSwitch>();
+  sound->sources = {music, muted};
+  scene->SetActive(true);
+  Run(11);
+  c->ShowAd(AdType::REWARDED, "Health_free", [] {});
+  EXPECT_TRUE(music->mute);
+  Run(1.5);
+  EXPECT_FALSE(music->mute) << "back after the ad";
+  EXPECT_TRUE(muted->mute) << "the scene's own choice";
+
+  Run(11);
+  c->ShowAd(AdType::INTERSTITIAL, "Inter_lvlcmplt", nullptr);
+  ASSERT_TRUE(music->mute);
+  sound->SetEnabled(false);
+  EXPECT_FALSE(music->mute) << "not left muted for good";
+  EXPECT_TRUE(muted->mute);
 }
 
 TEST_F(AdFullScreen, TheBannerHidesAroundFullScreenAdsAndComesBack) {

@@ -228,6 +228,33 @@ TEST_F(Reward, CashAndGoldBuyOnlyWithMoreThanThePrice) {
   }
 }
 
+// The menu's refill pop-up is open while kits remain: a refill adds to them (setting the count would
+// take the kits left in exchange for the cash).
+TEST_F(Reward, ARefillAddsToTheKitsLeft) {
+  const struct {
+    const char* what;
+    bool gold;
+    int kits, after;
+  } cases[] = {
+      {"cash, two left", false, 2, 3},
+      {"gold, one left", true, 1, 3},
+      {"cash, none left", false, 0, 1},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    PlayerPrefs::SetInt("HealthKit", c.kits);
+    PlayerPrefs::SetInt("Cash", 500);
+    PlayerPrefs::SetInt("Gold", 2000);
+    MakeButton(100);
+    c.gold ? button->BuyFromGold() : button->BuyFromCash();
+    EXPECT_EQ(button->currentAmount, c.after);
+    EXPECT_EQ(PlayerPrefs::GetInt("HealthKit", -1), c.after);
+    EXPECT_EQ(button->rewardText->text, std::to_string(c.after));
+    EXPECT_EQ(PlayerPrefs::GetInt(c.gold ? "Gold" : "Cash", 0), c.gold ? 1000 : 400);
+  }
+}
+
 TEST_F(Reward, TheRefusalShowsForAboutOnePointThreeSecondsEvenWhilePaused) {
   PlayerPrefs::SetInt("HealthKit", 0);
   MakeButton();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "monetisation/ad_controller.h"
+#include "monetisation/purchases/remove_ads_offer.h"
 #include "purchases/purchases_fixture.h"
 
 namespace redoubt::testing {
@@ -26,6 +27,23 @@ TEST_F(IapRestoreTest, RestoringTheRemoveAdsProductRemovesAds) {
   EXPECT_TRUE(log.Contains(std::string("OrdoIAPRestore: callRestoreSuccess() Product ID: ") + kRemoveAds));
   EXPECT_EQ(PlayerPrefs::GetInt("ADS_KEY", 1), 0);
   EXPECT_FALSE(PlayerPrefs::IsDirty()) << "saved at once";
+}
+
+// The shop's remove-ads offer: shown while ads are, gone the next time the shop opens once they
+// were removed (whether bought here or restored), and never back on later visits.
+TEST_F(IapRestoreTest, TheRemoveAdsOfferGoesOnceAdsAreRemoved) {
+  GameObject* shop = GameObject::Create("Shop");
+  GameObject* offer = GameObject::Create("RemoveAds", shop->transform());
+  offer->AddComponent<RemoveAdsOffer>();
+  Run(0.1);
+  EXPECT_TRUE(offer->activeSelf()) << "ads are shown: offered";
+  shop->SetActive(false);
+  PlayerPrefs::SetInt("ADS_KEY", 0);
+  shop->SetActive(true);
+  EXPECT_FALSE(offer->activeSelf()) << "removed ads: not offered when the shop opens";
+  shop->SetActive(false);
+  shop->SetActive(true);
+  EXPECT_FALSE(offer->activeSelf());
 }
 
 TEST_F(IapRestoreTest, BuyingRemoveAdsThroughAButtonRemovesAdsWhileARestoreComponentLives) {

@@ -2,15 +2,21 @@
 #
 # cmake -DREDOUBT=... -DSCENARIO=file.json -DWORK=scratch/folder
 #       "-DEXPECT=frag1|frag2"   fragments of the trace, which must appear in this order
+#       "-DONCE=frag1|frag2"     fragments that must appear exactly once in the trace
 #       "-DREJECT=frag1|frag2"   fragments that must appear nowhere in the trace
 #       "-DPREFS=frag1|frag2"    fragments of the stored preferences file (data/prefs.json)
 #       "-DCONSOLE=frag1|frag2"  fragments of the console output (the summary)
 #       "-DFROZEN=a,b"           steps a and b ran at the same game time: the game was paused between them
+#       -DSERVICES=file.json     the phone the run pretends to be (--services), content/services.json else
 #       -P scenario_check.cmake
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-execute_process(COMMAND "${REDOUBT}" run "${SCENARIO}" --trace "${WORK}/t.jsonl" --data "${WORK}/data"
+set(services "")
+if(SERVICES)
+  set(services --services "${SERVICES}")
+endif()
+execute_process(COMMAND "${REDOUBT}" run "${SCENARIO}" --trace "${WORK}/t.jsonl" --data "${WORK}/data" ${services}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "redoubt run ${SCENARIO} exited ${rc}\n${out}\n${err}")
@@ -32,6 +38,17 @@ foreach(fragment IN LISTS expected)
   string(LENGTH "${fragment}" length)
   math(EXPR from "${at} + ${length}")
   string(SUBSTRING "${rest}" ${from} -1 rest)
+endforeach()
+
+string(REPLACE "|" ";" once "${ONCE}")
+foreach(fragment IN LISTS once)
+  string(FIND "${trace}" "${fragment}" first)
+  string(FIND "${trace}" "${fragment}" last REVERSE)
+  if(first EQUAL -1)
+    message(FATAL_ERROR "the trace of ${SCENARIO} lacks ${fragment}\n${out}")
+  elseif(NOT first EQUAL last)
+    message(FATAL_ERROR "the trace of ${SCENARIO} holds ${fragment} more than once\n${out}")
+  endif()
 endforeach()
 
 string(REPLACE "|" ";" rejected "${REJECT}")

@@ -1,7 +1,7 @@
 #include "monetisation/purchases/ordo_iap_button.h"
 
-#include "analytics/tenjin_sdk_initializer.h"
 #include "monetisation/analytics_service.h"
+#include "monetisation/attribution_service.h"
 #include "monetisation/ordo_debuger.h"
 #include "monetisation/policy/ad_constants.h"
 #include "monetisation/purchases/ordo_iap_listener.h"
@@ -89,7 +89,7 @@ void OrdoIAPButton::callPurchaseSuccess(const sdk::PurchaseEventArgs& args) {
   Unsubscribe();
   onPurchaseSuccess.Invoke();
   const sdk::Product& product = args.purchasedProduct;
-  if (TenjinSdkInitializer* attribution = TenjinSdkInitializer::initializer.get())
+  if (AttributionService* attribution = AttributionService::Current())
     attribution->OnProcessPurchase(
         {product.definition.id, product.metadata.localizedPrice, product.metadata.isoCurrencyCode, product.receipt});
   if (AnalyticsService* hub = AnalyticsService::Current()) hub->CustomEvent(productId + "_Success");

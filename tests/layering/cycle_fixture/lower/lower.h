@@ -1,0 +1,3 @@
+#pragma once
+// The lower layer of the cyclic fixture.
+int Lower();

@@ -1,0 +1,2 @@
+#include "shop/core.h"
+int Price() { return 3; }

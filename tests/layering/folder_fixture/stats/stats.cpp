@@ -1,0 +1,3 @@
+#include "stats/stats.h"
+#include "shop/core.h"
+int Report() { return Price(); }

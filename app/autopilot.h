@@ -188,6 +188,10 @@ class Autopilot {
   bool failReported_ = false;
   int failures_ = 0, revives_ = 0, restarts_ = 0, kills_ = 0, headshots_ = 0;
   int purchases_ = 0, ratings_ = 0, boxes_ = 0;
+  // The level under way and the counts at its first start (a restart keeps them), for its line in
+  // the report when it is completed.
+  std::string levelScene_;
+  int levelFrom_[5] = {};  // kills, headshots, failures, revives, restarts
 };
 
 }  // namespace redoubt::app

@@ -47,6 +47,11 @@ void Autopilot::Report() {
     lastAlive_ = 0;
     lastHeadshots_ = gm->headshotcount;
     healthQuarter_ = 4;
+    if (SceneManager::GetActiveScene()->name() != levelScene_) {
+      levelScene_ = SceneManager::GetActiveScene()->name();
+      const int from[5] = {kills_, headshots_, failures_, revives_, restarts_};
+      std::copy(from, from + 5, levelFrom_);
+    }
     print_("match", SceneManager::GetActiveScene()->name() + " started: " + level->gameObject()->name() + ", " +
                         std::to_string(level->waves.size()) + " waves" +
                         (health ? ", player health " + Int(health->Health) : ""));
@@ -100,6 +105,11 @@ void Autopilot::Report() {
     print_("match", "completed: " + std::to_string(xp) + " XP, " + std::to_string(win) + " win cash, " +
                         std::to_string(killCash) + " kill cash (" + std::to_string(kills) + " kills), " +
                         std::to_string(gold) + " headshot gold (" + std::to_string(heads) + ")");
+    print_("match", "level " + levelScene_ + ": " + std::to_string(level->waves.size()) + " waves, " +
+                        std::to_string(kills_ - levelFrom_[0]) + " kills, " + std::to_string(headshots_ - levelFrom_[1]) +
+                        " headshots, " + std::to_string(failures_ - levelFrom_[2]) + " failures, " +
+                        std::to_string(revives_ - levelFrom_[3]) + " revives, " +
+                        std::to_string(restarts_ - levelFrom_[4]) + " restarts");
   }
 }
 

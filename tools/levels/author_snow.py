@@ -47,10 +47,13 @@ LEVELS = {
             drums=[("Drum_Centre", 1.5, 3), ("Drum_Left", -8, 7.5), ("Drum_Right", 7.5, 11)],
             extra_waves=[]),
     4: dict(xp=75, win=750, kill=36, chest=750,
-            spots=dict(A=(-5, 5.8, False), B=(2.25, 7.8, True), C=(7.25, 5.8, False), D=(-10, 9.8, False), E=(10, 9.8, True)),
+            spots=dict(A=(-5, 5.8, False), B=(0, 7.8, False), C=(7.25, 5.8, True), D=(-10, 9.8, False), E=(11, 9.8, True)),
             blocks=[("Ice_Block", 12.5, 2, 3, 3, 2), ("Rock_Ridge_West", -16, 6, 1.5, 8, 2.5),
                     ("Rock_Ridge_East", 16, 6, 1.5, 8, 2.5)],
             drums=[("Drum_Centre", 1.5, 3.5), ("Drum_Left", -8, 7.5), ("Drum_Right", 6, 10.5)],
+            # The right-hand guard engages from the middle: from the flank's tall cover it outlasts
+            # the player's aim.
+            guard_spots={"Guard_Right": "B"},
             extra_waves=[]),
     5: dict(xp=90, win=900, kill=40, chest=900,
             spots=dict(A=(-4, 5.8, False), B=(2.25, 7.8, True), C=(4, 5.8, False), D=(-9, 9.8, False), E=(11, 9.8, True)),
@@ -183,6 +186,13 @@ def author(n):
         for call in w.get("OnWaveEnd", []):
             if call["method"] == "SendFireBaseEvent":
                 call["arg"] = "Snow_%d_Wave_%d" % (n, i + 1)
+    for o in walk([level]):
+        if o["name"].startswith("d1_guard"):
+            o["name"] = {"L": "Guard_Left", "R": "Guard_Right"}.get(o["name"][len("d1_guard"):], "Guard")
+    for o in walk([level]):
+        spot = L.get("guard_spots", {}).get(o["name"])
+        if spot:
+            component(o, "PlayerMovementController")["fields"]["initialPoint"] = {"ref": "s0_spot" + spot}
     text = json.dumps(level).replace("EnemySkinDesert", "EnemySkinSnow")
     level = json.loads(text)
 

@@ -102,6 +102,8 @@ void AddLookOptions(CLI::App* command, ViewSettings& view) {
       ->type_name("PX")
       ->check(Within(1, 400))
       ->capture_default_str();
+  command->add_flag("--debug-overlay", view.debugOverlay,
+                    "Also draw what developers need: characters' state words, the ad placements shown");
 }
 
 void AddViewOptions(CLI::App* command, ViewSettings& view) {
@@ -206,6 +208,10 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
       ->check(Within(0))
       ->capture_default_str();
   renderCommand->add_option("--out", render.outPath, "The picture to write")->type_name("FILE.png")->required();
+  renderCommand->add_option("--level", render.level,
+                            "With a level scene: the level object to play (default: the stored level, else the "
+                            "scene's first)")
+      ->type_name("NAME");
   renderCommand
       ->add_option("--data", render.runner.dataDir,
                    "Data folder for preferences (default: a fresh temporary folder, removed at the end)")

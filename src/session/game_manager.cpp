@@ -209,6 +209,8 @@ void GameManager::LevelComplete() {
   }
   Iscomplete = true;
   SetShown(OpenBagPopUpPanel, false);
+  // The level's controls are of no use under the win screen, and would show through it.
+  SetShown(GamePlayPanel, false);
   SetShown(LevelCompletePanel, true);
 
   // A second completion in the same scene (the special box after the waves, a scene button) must

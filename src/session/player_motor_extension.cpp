@@ -79,6 +79,7 @@ void PlayerMotorExtension::Revive() {
   if (GameManager* gm = GameManager::instance.get()) {
     gm->PauseGame(false);
     if (GameObject* panel = gm->LevelFailedPanel.get()) panel->SetActive(false);
+    if (GameObject* controls = gm->GamePlayPanel.get()) controls->SetActive(true);
     gm->isFail = false;
   }
   if (kit::CharacterHealth* health = GetComponent<kit::CharacterHealth>()) health->Heal(health->MaxHealth);

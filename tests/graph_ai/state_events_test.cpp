@@ -144,6 +144,23 @@ TEST_F(Events, DeathsOutOfSightAreReportedOnceTheBodyComesIntoView) {
   EXPECT_EQ(std::count(j.begin(), j.end(), "enter 2"), 1) << "reported once";
 }
 
+TEST_F(Events, ASpawnOutOfSightIsReportedOnceSeenThoughNoDeathIsPending) {
+  const auto idle = brain_.AddAction(0, 0, testing::Result(AIResultType::Nothing, false, 1));
+  const auto greet = brain_.AddAction(0, 0, testing::Result(AIResultType::Nothing, false, 2));
+  testing::Start(brain_, brain_.Layers[0].Entry, idle);
+  testing::Connect(brain_, brain_.Layers[0].Any, brain_.AddNodeTrigger("friend came", AIEvent::FriendSpawned), greet);
+  state_.Setup(&brain_, self_.get());
+  FakeActor ally("Ally", {0, 0, 10}, 1);
+  field_.wall = true;
+  state_.Feed(AIEvent::Spawned, Value(ally.object), false);
+  EXPECT_FALSE(Has(AIEvent::Spawned)) << "not seen: kept for the re-check";
+  for (int i = 0; i < 40; ++i) Step({&state_}, 0.02f);
+  EXPECT_EQ(state_.GetCurrentNode(0), idle);
+  field_.wall = false;
+  for (int i = 0; i < 30; ++i) Step({&state_}, 0.02f);
+  EXPECT_EQ(state_.GetCurrentNode(0), greet);
+}
+
 TEST_F(Events, HeardOrSeenDeathsGiveTheSpecificEvents) {
   FakeActor ally("Ally", {0, 0, 4}, 1);
   FakeActor enemy("Enemy", {2, 0, 4}, 2);
@@ -240,6 +257,18 @@ TEST_F(Events, ADeadCharacterStandsStillAndStartsOverWhenAliveAgain) {
   self_->alive = true;
   Step({&state_});
   EXPECT_EQ(testing::Journal(), (std::vector<std::string>{"exit 1", "enter 1", "update 1"}));
+}
+
+TEST_F(Events, ADeadCharacterKeepsOnlyTheLatestEventsItIsTold) {
+  state_.Setup(&brain_, self_.get());
+  self_->alive = false;
+  Step({&state_});
+  Clear();
+  for (int i = 0; i < 1000; ++i) state_.Feed(AIEvent::Investigate, Value(Vector3(static_cast<float>(i), 0, 0)), false);
+  const auto& kept = state_.Layers[0].CurrentEvents;
+  ASSERT_EQ(kept.size(), State::kMaxEventsWhileDead);
+  EXPECT_EQ(kept.front().Value0.Vector.x, 1000.0f - State::kMaxEventsWhileDead);
+  EXPECT_EQ(kept.back().Value0.Vector.x, 999.0f);
 }
 
 }  // namespace

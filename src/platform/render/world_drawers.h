@@ -32,6 +32,7 @@ inline constexpr int Characters = 300;  ///< after the engine's capsules: states
 inline constexpr int Flight = 400;      ///< projectiles, missiles, trails
 inline constexpr int Effects = 500;     ///< impacts, explosions
 inline constexpr int Captions = 900;    ///< over everything of the world: captions fixed to the picture
+inline constexpr int Screen = 1000;     ///< from here on over the UI too: what covers the phone's screen (ads)
 }  // namespace DrawOrder
 
 namespace WorldDrawers {

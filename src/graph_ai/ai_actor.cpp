@@ -1,10 +1,16 @@
-// Actor look-ups and the registry of running interpreters.
+// The seams to the characters: actor look-ups, the registry of running interpreters, the search
+// memory's flag and look-up, and the installed cover evaluation.
 
 #include "graph_ai/ai_actor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "graph_ai/ai_cover.h"
+#include "graph_ai/ai_search.h"
+
+#include "platform/engine/component.h"
 #include "platform/engine/world.h"
 #include "platform/kit/actor_registry.h"
 
@@ -19,6 +25,39 @@ AIActor* AIActor::Of(kit::KitActor* actor) {
 AIActor* AIActor::Of(const GameObject* object) {
   if (!object) return nullptr;
   return Of(kit::ActorRegistry::Global().ActorOf(object));
+}
+
+void SustainedBool::Set(bool value, float dt, float threshold) {
+  Timer += dt;
+  if (threshold <= 0.0f) {
+    Timer = 0.0f;
+    Value = value;
+    return;
+  }
+  if (Timer >= threshold) {
+    Timer = std::fmod(Timer, threshold);
+    Value = value;
+  }
+}
+
+AISearch* AISearch::Of(Component* component) { return component ? dynamic_cast<AISearch*>(component) : nullptr; }
+
+namespace {
+// Finds nothing: the graph runs without the actors subsystem (its own tests) until one is installed.
+class NeutralCoverEvaluation final : public AICoverEvaluation {
+ public:
+  bool Consider(const kit::Cover&, Vector3&, Vector3, float, float, const AIActor*) const override { return false; }
+  bool IsValidCoverAgainst(const kit::Cover&, Vector3, Vector3) const override { return false; }
+  bool IsValidCoverFrom(const kit::Cover&, Vector3, Vector3) const override { return false; }
+  bool IsCoverPositionFree(const kit::Cover&, Vector3, float, const AIActor*) const override { return true; }
+};
+const NeutralCoverEvaluation kNeutralCovers;
+const AICoverEvaluation* installedCovers = &kNeutralCovers;
+}  // namespace
+
+const AICoverEvaluation& AICoverEvaluation::Get() { return *installedCovers; }
+void AICoverEvaluation::Install(const AICoverEvaluation* evaluation) {
+  installedCovers = evaluation ? evaluation : &kNeutralCovers;
 }
 
 namespace AIAgents {

@@ -2,6 +2,8 @@
 
 #include "graph_ai/brain_asset.h"
 
+#include "graph_ai/brain_check.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <functional>
@@ -277,7 +279,8 @@ struct Reader {
     if (type.empty()) return;
     const NodeClass* cls = NodeClasses::Find(type);
     if (!cls) {
-      Warn(At(place, "_type"), "unknown node class \"" + type + "\"; the node has no behaviour");
+      // The checker refuses the brain, naming the node; the name is kept for it.
+      n.MissingClass = type;
       return;
     }
     if (cls->kind != kind) {
@@ -537,142 +540,6 @@ struct Reader {
   }
 };
 
-// Checks of the graph as a whole: what the run-time relies on to find its way.
-struct Checker {
-  const Brain& brain;
-  Reader& r;
-
-  void TriggerList(const std::vector<std::int32_t>& ids, const std::string& place) {
-    for (size_t i = 0; i < ids.size(); ++i)
-      if (!brain.GetNodeTrigger(ids[i]))
-        r.Error(Reader::At(place, i), "no node trigger has id " + std::to_string(ids[i]));
-  }
-  void TriggerId(std::int32_t id, const std::string& place) {
-    if (id != 0 && !brain.GetNodeTrigger(id)) r.Error(place, "no node trigger has id " + std::to_string(id));
-  }
-  void Entry(const EntryNode& e, const std::string& place) {
-    TriggerList(e.Triggers, Reader::At(place, "Triggers"));
-    TriggerId(e.Init, Reader::At(place, "Init"));
-  }
-  template <class Map>
-  void Listed(const std::vector<std::int32_t>& ids, const Map& map, const std::string& place, const char* what) {
-    for (size_t i = 0; i < ids.size(); ++i)
-      if (!map.count(ids[i]))
-        r.Error(Reader::At(place, i), std::string("no ") + what + " has id " + std::to_string(ids[i]));
-  }
-
-  // A value's references: to an expression, a variable or a built-in; the kind of the value decides nothing.
-  void Reference(const Value& v, const std::string& place) {
-    if (v.ID > 0 && !brain.GetExpression(v.ID) && !brain.GetVariable(v.ID))
-      r.Error(Reader::At(place, "ID"), "no expression or variable has id " + std::to_string(v.ID));
-  }
-
-  void Run() {
-    std::int32_t maxId = 0;
-    auto keys = [&](const auto& map) {
-      for (const auto& [id, v] : map) maxId = std::max(maxId, id);
-    };
-    keys(brain.Actions), keys(brain.Variables), keys(brain.Expressions), keys(brain.Extensions), keys(brain.Comments),
-        keys(brain.Triggers), keys(brain.NodeTriggers);
-    if (maxId > brain._id)
-      r.Error("_id", "is " + std::to_string(brain._id) + " but id " + std::to_string(maxId) + " is in use");
-    // One id names one thing: the interpreter looks ids up in several maps.
-    std::set<std::int32_t> seen;
-    auto unique = [&](const auto& map, const char* name) {
-      for (const auto& [id, v] : map)
-        if (!seen.insert(id).second)
-          r.Error(std::string(name) + ".keys", "id " + std::to_string(id) + " is used twice in the brain");
-    };
-    unique(brain.Actions, "Actions"), unique(brain.Variables, "Variables"), unique(brain.Expressions, "Expressions"),
-        unique(brain.Extensions, "Extensions"), unique(brain.Comments, "Comments"), unique(brain.Triggers, "Triggers"),
-        unique(brain.NodeTriggers, "NodeTriggers");
-
-    for (size_t i = 0; i < brain.Layers.size(); ++i) {
-      const Layer& l = brain.Layers[i];
-      const std::string place = Reader::At("Layers", i);
-      Listed(l.Actions, brain.Actions, Reader::At(place, "Actions"), "action");
-      Listed(l.Expressions, brain.Expressions, Reader::At(place, "Expressions"), "expression");
-      Listed(l.GlobalSaves, brain.Expressions, Reader::At(place, "GlobalSaves"), "expression");
-      Listed(l.Comments, brain.Comments, Reader::At(place, "Comments"), "comment");
-      Entry(l.Entry, Reader::At(place, "Entry"));
-      TriggerList(l.Any.Triggers, Reader::At(place, "Any.Triggers"));
-    }
-    for (const auto& [id, a] : brain.Actions) {
-      const std::string place = "Actions[" + std::to_string(id) + "]";
-      if (a.Parent != 0) {
-        const ActionNode* parent = brain.GetAction(a.Parent);
-        if (!parent || !parent->IsSuperAction())
-          r.Error(Reader::At(place, "Parent"), "no super action has id " + std::to_string(a.Parent));
-      }
-      // A parent chain that comes back to itself would keep the interpreter looking for the root.
-      std::int32_t walk = a.Parent;
-      for (size_t steps = 0; walk != 0; ++steps) {
-        if (walk == id || steps > brain.Actions.size()) {
-          r.Error(Reader::At(place, "Parent"), "the chain of parents comes back to the node");
-          break;
-        }
-        const ActionNode* p = brain.GetAction(walk);
-        walk = p ? p->Parent : 0;
-      }
-      TriggerList(a.Triggers, Reader::At(place, "Triggers"));
-      TriggerId(a.TimeOutTrigger, Reader::At(place, "TimeOutTrigger"));
-      TriggerId(a.SuccessTrigger, Reader::At(place, "SuccessTrigger"));
-      TriggerId(a.FailureTrigger, Reader::At(place, "FailureTrigger"));
-      Listed(a.Extensions, brain.Extensions, Reader::At(place, "Extensions"), "extension");
-      Entry(a.Entry, Reader::At(place, "Entry"));
-      TriggerList(a.Any.Triggers, Reader::At(place, "Any.Triggers"));
-      Reference(a.TimeLimit, Reader::At(place, "TimeLimit"));
-    }
-    for (const auto& [id, t] : brain.NodeTriggers) {
-      const std::string place = "NodeTriggers[" + std::to_string(id) + "]";
-      if (t.Target > 0 && !brain.GetAction(t.Target))
-        r.Error(Reader::At(place, "Target"), "no action has id " + std::to_string(t.Target));
-      else if (t.Target < 0 && t.Target != ExitID && t.Target != FailID)
-        r.Error(Reader::At(place, "Target"),
-                "expects an action id, -3 (exit) or -4 (fail), got " + std::to_string(t.Target));
-      if (t.Type == NodeTriggerType::Custom && t.ID != 0 && !brain.GetTrigger(t.ID))
-        r.Error(Reader::At(place, "ID"), "no custom trigger has id " + std::to_string(t.ID));
-      for (size_t i = 0; i < t.Values.size(); ++i)
-        if (!brain.GetVariable(t.Values[i]))
-          r.Error(Reader::At(Reader::At(place, "Values"), i), "no variable has id " + std::to_string(t.Values[i]));
-      Listed(t.Saves, brain.Expressions, Reader::At(place, "Saves"), "expression");
-      Reference(t.Expression, Reader::At(place, "Expression"));
-    }
-    ExpressionCycles();
-  }
-
-  // Expressions that refer back to themselves, directly or through others, would be evaluated
-  // without end: refuse them here.
-  void ExpressionCycles() {
-    std::map<std::int32_t, int> mark;  // 1 on the walk, 2 done
-    std::function<bool(std::int32_t)> visit = [&](std::int32_t id) -> bool {
-      int& m = mark[id];
-      if (m == 1) return true;
-      if (m == 2) return false;
-      m = 1;
-      bool cycle = false;
-      if (const ExpressionNode* e = brain.GetExpression(id); e && e->Attachment && e->Attachment->Class())
-        for (const NodeField& f : e->Attachment->Class()->fields) {
-          auto check = [&](const Value& v) {
-            if (!cycle && v.ID > 0 && brain.GetExpression(v.ID)) cycle = visit(v.ID);
-          };
-          if (const Value* v = FieldAddress<Value>(*e->Attachment, f)) check(*v);
-          if (const auto* list = FieldAddress<std::vector<Value>>(*e->Attachment, f))
-            for (const Value& v : *list) check(v);
-        }
-      mark[id] = 2;
-      return cycle;
-    };
-    for (const auto& [id, e] : brain.Expressions) {
-      if (mark[id] == 2) continue;
-      if (visit(id)) {
-        r.Error("Expressions[" + std::to_string(id) + "]", "refers back to itself through its operands");
-        return;
-      }
-    }
-  }
-};
-
 // Writing -----------------------------------------------------------------------------------
 
 json WriteValue(const Value& v) {
@@ -703,7 +570,7 @@ void WriteLayerNode(json& j, const LayerNode& n) {
   j["EditorHeight"] = n.EditorHeight;
   const NodeClass* cls = n.Attachment ? n.Attachment->Class() : nullptr;
   if (!cls) {
-    j["_type"] = nullptr;
+    j["_type"] = n.MissingClass.empty() ? json(nullptr) : json(n.MissingClass);
     j["_fieldNames"] = nullptr;
     j["_serializedValues"] = nullptr;
     j["_serializedVariableReferences"] = nullptr;
@@ -798,7 +665,8 @@ std::shared_ptr<Brain> Parse(std::string_view name, std::string_view text, std::
   Reader reader{fileName, found, cautions};
   reader.Document(doc, *brain);
   if (!found.empty()) return finish(nullptr);
-  Checker{*brain, reader}.Run();
+  for (const Diagnostic& d : CheckBrain(*brain, fileName))
+    (d.severity == Diagnostic::Severity::Error ? found : cautions).push_back(d.Text());
   if (!found.empty()) return finish(nullptr);
   // Result triggers follow the classes as they are now, which may have changed since storing.
   brain->ManageResultTriggers();

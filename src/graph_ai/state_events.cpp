@@ -87,7 +87,7 @@ void State::Feed(const kit::GeneratedAlert& alert) {
     GameObject* object = a ? a->ActorGameObject() : alert.Actor->ActorObject();
     if (object) Feed(AIEvent::Dead, Value(object), true);
   }
-  if (alert.Actor && _actor && alert.Actor->ActorSide() != _actor->Side())
+  if (alert.Actor && _actor && alert.Actor->ActorSide() != _actor->ActorSide())
     Feed(AIEvent::HearEnemySound, Value(alert.Position), Value(alert.Object), true);
 }
 
@@ -106,7 +106,7 @@ void State::react(const EventDesc& desc) {
     AIActor* a = AIActor::Of(attacker);
     if (!a) {
       if (b.SearchIfUnknownEnemies && !Target) Feed(AIEvent::Search, desc.Value0, false);
-    } else if ((!_actor || a->Side() != _actor->Side()) && b.SetAttackerAsTarget) {
+    } else if ((!_actor || a->ActorSide() != _actor->ActorSide()) && b.SetAttackerAsTarget) {
       SetTarget(attacker);
     }
   }
@@ -167,7 +167,7 @@ void State::react(const EventDesc& desc) {
       if (object == self)
         Feed(selfEvent, false);
       else if (AIActor* a = AIActor::Of(object))
-        Feed(a->Side() == _actor->Side() ? friendEvent : enemyEvent, Value(object), false);
+        Feed(a->ActorSide() == _actor->ActorSide() ? friendEvent : enemyEvent, Value(object), false);
     }
   }
 }

@@ -42,19 +42,20 @@ void State::friendScan() {
   _closeEnemyCount = 0;
   if (!_actor) return;
   const Vector3 own = _actor->Position();
-  const std::int32_t side = _actor->Side();
+  const std::int32_t side = _actor->ActorSide();
   const bool collectEnemies =
       _brain->SetVeryCloseTargets &&
       (!Target || Vector3::Distance(PositionOf(Target.get()), own) > _brain->SetCloseTargetThreshold);
-  auto found = kit::ActorRegistry::Global().FindAlive(own, _brain->CommunicationDistance, _actor->Kit());
+  auto found = kit::ActorRegistry::Global().FindAlive(own, _brain->CommunicationDistance);
   // The lists only grow, to the number of actors found; their room is reused by later scans.
   if (_friends.size() < found.size()) _friends.resize(found.size());
   if (_closeEnemies.size() < found.size()) _closeEnemies.resize(found.size());
   for (kit::KitActor* k : found) {
     AIActor* a = AIActor::Of(k);
+    if (a == _actor) continue;
     GameObject* object = a ? a->ActorGameObject() : k->ActorObject();
     if (!object) continue;
-    const std::int32_t otherSide = a ? a->Side() : k->ActorSide();
+    const std::int32_t otherSide = a ? a->ActorSide() : k->ActorSide();
     if (otherSide == side) {
       if (AIAgents::StateOf(object)) _friends[_friendCount++] = object;
     } else if (collectEnemies) {
@@ -84,12 +85,12 @@ void State::findVisibleTarget() {
   if (!_actor) return;
   const Vector3 own = _actor->Position();
   const float radius = _actor->GetViewDistance(ViewDistance, false);
-  auto found = kit::ActorRegistry::Global().FindAlive(own, radius, _actor->Kit());
+  auto found = kit::ActorRegistry::Global().FindAlive(own, radius);
   GameObject* closest = nullptr;
   float best = 0;
   for (kit::KitActor* k : found) {
     AIActor* a = AIActor::Of(k);
-    if (!a || a->Side() == _actor->Side() || !a->ActorGameObject()) continue;
+    if (!a || a == _actor || a->ActorSide() == _actor->ActorSide() || !a->ActorGameObject()) continue;
     if (!inSight(a->TopPosition(), radius)) continue;
     const float d = Vector3::Distance(a->Position(), own);
     if (!closest || d < best) closest = a->ActorGameObject(), best = d;

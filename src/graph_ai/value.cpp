@@ -119,6 +119,10 @@ Value Value::Variable(ValueType type, std::int32_t id) {
   v.ID = id;
   return v;
 }
+const Value Value::kTrue(true);
+const Value Value::kFalse(false);
+const Value Value::kNone;
+
 Value Value::Builtin(std::int32_t b) {
   Value v;
   v.ID = -b;
@@ -133,7 +137,6 @@ std::int32_t Value::Int() const {
   if (x <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(x);
 }
-bool Value::Bool() const { return Int() != 0; }
 
 GameObject* Value::GetObject() const { return Object.object.get(); }
 

@@ -96,15 +96,12 @@ TEST(BrainAsset, FieldsMatchByNameWhateverTheClassBecame) {
   EXPECT_GT(brain->_id, 1);
 }
 
-TEST(BrainAsset, UnknownClassLoadsWithoutBehaviourAndAWarning) {
-  const std::string text = R"({"Actions": {"keys": [1], "values": [{"_type": "Teleport"}]}, "_id": 1})";
+TEST(BrainAsset, AnUnknownClassIsRefusedNamingTheNode) {
+  const std::string text = R"({"Actions": {"keys": [7], "values": [{"_type": "Teleport"}]}, "_id": 7})";
   std::vector<std::string> errors, warnings;
-  auto brain = Brains::Parse("old", text, "old.json", &errors, &warnings);
-  ASSERT_TRUE(brain);
-  EXPECT_FALSE(brain->GetAction(1)->Attachment);
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("old.json: Actions.values[0]._type: unknown node class \"Teleport\""), std::string::npos)
-      << warnings[0];
+  EXPECT_FALSE(Brains::Parse("old", text, "old.json", &errors, &warnings));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "old.json: Actions[7]._type: unknown action class \"Teleport\"");
 }
 
 TEST(BrainAsset, BadDocumentsNameTheFileAndThePlace) {

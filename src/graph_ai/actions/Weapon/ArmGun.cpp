@@ -1,0 +1,51 @@
+// ArmGun: equips a gun of a kind: the current weapon when its gun is of that kind, else the first
+// weapon of the inventory with such a gun. Unless `GivenTypeOnly`, any gun will do after that (the
+// inventory's first, then the current weapon's). Fails, equipping nothing, when none fits.
+
+#include "graph_ai/actions/action_support.h"
+#include "platform/kit/gun.h"
+#include "platform/kit/inventory.h"
+#include "platform/kit/weapon.h"
+
+namespace redoubt::ai::actions {
+namespace {
+
+class ArmGun final : public BaseAction {
+ public:
+  Value Weapon = Value::Enum(ValueType::Weapon, static_cast<int>(kit::WeaponType::Rifle));
+  Value GivenTypeOnly{false};
+
+  AIResult Update(State& state, int, ActionState&) override {
+    AIActor* actor = state.actor();
+    if (!actor) return AIResult::Failure();
+    const auto kind = static_cast<kit::WeaponType>(IntOf(state, Weapon));
+    const auto isKind = [&](const kit::WeaponDescription& w) { return w.Gun && w.Gun->Type == kind; };
+    const kit::WeaponDescription* current = actor->Weapon();
+    const kit::CharacterInventory* inventory = actor->Inventory();
+    if (current && isKind(*current)) return EquipStep(*actor, nullptr);
+    if (inventory)
+      for (const kit::WeaponDescription& w : inventory->Weapons)
+        if (isKind(w)) return EquipStep(*actor, &w);
+    if (!BoolOf(state, GivenTypeOnly)) {
+      if (inventory)
+        for (const kit::WeaponDescription& w : inventory->Weapons)
+          if (w.Gun) return EquipStep(*actor, &w);
+      if (current && current->Gun) return EquipStep(*actor, nullptr);
+    }
+    return AIResult::Failure();
+  }
+};
+
+const NodeClassRegistration kArmGun = RegisterNodeClass<ArmGun>("ArmGun")
+        .Description("Equips a gun of a kind: the current weapon when its gun is of that kind, else the first weapon of the inventory with such a gun.")
+                                          .Folder("Weapon")
+                                          .Success("Success")
+                                          .Failure("Failure")
+                                          .AllowMove()
+                                          .AllowCrouch()
+                                          .AllowAim()
+                                          .Field("Weapon", &ArmGun::Weapon, Kind(ValueType::Weapon))
+                                          .Field("GivenTypeOnly", &ArmGun::GivenTypeOnly, Kind(ValueType::Boolean));
+
+}  // namespace
+}  // namespace redoubt::ai::actions

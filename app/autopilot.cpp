@@ -37,7 +37,7 @@ constexpr double kReviveWait = 1.5;
 }  // namespace
 
 Autopilot::Autopilot(AutopilotSettings settings, PrintFn print)
-    : settings_(settings), print_(std::move(print)), rng_(settings.seed) {
+    : settings_(settings), print_(std::move(print)), report_(print_), rng_(settings.seed) {
   settings_.skill = std::clamp(settings_.skill, 0.0f, 1.0f);
   sceneListener_ = SceneManager::sceneLoaded().Add([this](Scene*, LoadSceneMode mode) {
     if (mode != LoadSceneMode::Single) return;
@@ -45,13 +45,10 @@ Autopilot::Autopilot(AutopilotSettings settings, PrintFn print)
     if (completionPending_) ++completed_;
     LiftPad();
     completionPending_ = false;
-    levelLive_ = false;
-    failReported_ = false;
     failSeenAt_ = -1;
     reviveTried_ = false;
     revivesThisLevel_ = 0;
     winSeen_ = false;
-    level_ = nullptr;
     waiting_ = false;
     targetSince_ = noTargetSince_ = -1;
     seen_ = ObjectId{};
@@ -97,7 +94,7 @@ bool Autopilot::TapWhenShown(std::string_view path) {
 
 void Autopilot::Step() {
   const double now = Now();
-  Report();
+  report_.Update();
   if (Shell(now)) return;
 
   // Panels first: a finger left down would aim into the panel's pause.
@@ -156,6 +153,14 @@ void Autopilot::Step() {
     Fight(now);
   else
     LiftPad();
+}
+
+std::vector<std::string> Autopilot::SummaryLines() const {
+  return {"autopilot: skill " + std::to_string(settings_.skill).substr(0, 4) + ", " + std::to_string(completed_) +
+          " levels completed, " + std::to_string(report_.kills()) + " kills, " + std::to_string(report_.headshots()) +
+          " headshots, " + std::to_string(report_.failures()) + " failures, " + std::to_string(report_.revives()) +
+          " revives, " + std::to_string(restarts_) + " restarts, " + std::to_string(purchases_) + " shop purchases, " +
+          std::to_string(ratings_) + " ratings, " + std::to_string(boxes_) + " special boxes"};
 }
 
 }  // namespace redoubt::app

@@ -35,9 +35,8 @@
 // - skill (0 … 1) sets the reaction time (0.9 s at 0, 0.2 s at 1), the burst length and how often
 //   and how far the hand flicks; the seed sets every random choice, so a run repeats exactly.
 //
-// The match report: one console line per level start, wave, kill, headshot, step of the player's
-// health (each quarter lost), failure, revive and completion with its reward figures. These are
-// read from the session as the screens would show them; the autopilot's play never depends on them.
+// The match report (match_report.h) prints what happens in the levels; the autopilot's play never
+// depends on it.
 
 #include <cstdint>
 #include <functional>
@@ -46,6 +45,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/match_report.h"
 #include "platform/engine/events.h"
 #include "platform/engine/math.h"
 #include "platform/engine/game_object.h"
@@ -116,7 +116,6 @@ class Autopilot {
   /// Drags toward a point `offset` pixels from the crosshair, in proportion to the distance.
   void DragToward(double now, Vector2 offset);
   void Look(double now, const kit::ThirdPersonCamera& camera);
-  void Report();
   /// The shell's screens: a rating asked for, the special box's offer, the shop. True when one of
   /// them took this frame.
   bool Shell(double now);
@@ -129,6 +128,7 @@ class Autopilot {
 
   AutopilotSettings settings_;
   PrintFn print_;
+  MatchReport report_;
   std::mt19937_64 rng_;
   ListenerId sceneListener_ = 0;
 
@@ -166,9 +166,9 @@ class Autopilot {
   bool reviveTried_ = false;
   int revivesThisLevel_ = 0;
   bool winSeen_ = false;
-  Ref<LevelManager> level_;   // the level reported on; the stored indices move on at its completion
   bool completionPending_ = false;
   int completed_ = 0;
+  int restarts_ = 0;
   // The shell's screens.
   enum class Shop { NotYet, Opening, Buying, Closing, Done };
   Shop shop_ = Shop::NotYet;
@@ -178,20 +178,7 @@ class Autopilot {
   std::string reactTo_;
   int rateStar_ = -1;         // the star chosen in the rate dialog up now
   bool boxTapped_ = false;    // the offer up now was answered
-
-  // Report.
-  bool levelLive_ = false;
-  int lastWave_ = -1;
-  int lastAlive_ = 0;
-  int lastHeadshots_ = 0;
-  int healthQuarter_ = 4;
-  bool failReported_ = false;
-  int failures_ = 0, revives_ = 0, restarts_ = 0, kills_ = 0, headshots_ = 0;
   int purchases_ = 0, ratings_ = 0, boxes_ = 0;
-  // The level under way and the counts at its first start (a restart keeps them), for its line in
-  // the report when it is completed.
-  std::string levelScene_;
-  int levelFrom_[5] = {};  // kills, headshots, failures, revives, restarts
 };
 
 }  // namespace redoubt::app

@@ -1,6 +1,9 @@
 #include "app/cli.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ostream>
 
 #include "app/level_check.h"
@@ -12,10 +15,82 @@
 namespace redoubt::app {
 
 namespace {
+
 // The conversion to an unsigned seed accepts "-1" and wraps it; a seed is a whole number >= 0.
 std::string NoMinus(const std::string& text) {
-  return text.find('-') == std::string::npos ? std::string() : "expects a whole number >= 0, got " + text;
+  return text.find('-') == std::string::npos ? std::string() : "must be a whole number, 0 or more, got " + text;
 }
+
+std::string Number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+// A number within limits, with the limits said as a person writes them ("must be 0 or more", "must
+// be 1 to 1000"); no limit above is HUGE_VAL. The help shows only the option's type name.
+CLI::Validator Within(double lo, double hi = HUGE_VAL) {
+  const std::string range = hi == HUGE_VAL ? Number(lo) + " or more" : Number(lo) + " to " + Number(hi);
+  return CLI::Validator(
+      [lo, hi, range](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        if (text.empty() || end != text.c_str() + text.size()) return "must be a number, " + range + ", got " + text;
+        if (!std::isfinite(v) || v < lo || v > hi) return "must be " + range + ", got " + text;
+        return {};
+      },
+      "");
+}
+
+// Help laid out in two clean columns: the option and its type name, then its description wrapped
+// beneath itself, with the default at its end.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  HelpFormatter() { column_width(kColumn); }
+  std::string make_description(const CLI::App* app) const override {
+    const std::string& text = app->get_description();
+    return text.empty() ? std::string() : Wrap(text, kWidth - 4) + "\n";
+  }
+  std::string make_option_name(const CLI::Option* opt, bool positional) const override {
+    std::string name = CLI::Formatter::make_option_name(opt, positional);
+    // A negated flag's "{false}" tells nothing a person needs.
+    for (size_t open; (open = name.find('{')) != std::string::npos;) {
+      const size_t close = name.find('}', open);
+      name.erase(open, close == std::string::npos ? std::string::npos : close - open + 1);
+    }
+    return name;
+  }
+  std::string make_option_opts(const CLI::Option* opt) const override {
+    return opt->get_type_size() != 0 && !opt->get_type_name().empty() ? " " + opt->get_type_name() : std::string();
+  }
+  std::string make_option_desc(const CLI::Option* opt) const override {
+    std::string text = opt->get_description();
+    if (opt->get_type_size() != 0 && !opt->get_default_str().empty() && opt->get_default_str() != "\"\"")
+      text += " (default: " + opt->get_default_str() + ")";
+    return Wrap(text, kWidth - kColumn);
+  }
+
+ private:
+  static constexpr size_t kColumn = 26, kWidth = 100;
+  static std::string Wrap(const std::string& text, size_t width) {
+    std::string out, line;
+    size_t at = 0;
+    while (at < text.size()) {
+      size_t space = text.find(' ', at);
+      if (space == std::string::npos) space = text.size();
+      const std::string word = text.substr(at, space - at);
+      if (!line.empty() && line.size() + 1 + word.size() > width) {
+        out += line + "\n";
+        line.clear();
+      }
+      line += (line.empty() ? "" : " ") + word;
+      at = space + 1;
+    }
+    return out + line;
+  }
+};
+
+
 // The options that choose what a run shows: the same on every command that draws.
 void AddLookOptions(CLI::App* command, ViewSettings& view) {
   command->add_option("--follow", view.follow, "Object (name or path) the top-down view keeps in the picture, framing "
@@ -25,7 +100,7 @@ void AddLookOptions(CLI::App* command, ViewSettings& view) {
   command->add_option("--scale", view.pixelsPerMetre, "Closest zoom of the top-down view, pixels per metre (it zooms "
                                                       "out to fit the fight)")
       ->type_name("PX")
-      ->check(CLI::Range(1.0f, 400.0f))
+      ->check(Within(1, 400))
       ->capture_default_str();
 }
 
@@ -34,20 +109,24 @@ void AddViewOptions(CLI::App* command, ViewSettings& view) {
       ->type_name("DIR");
   command->add_option("--record-every", view.recordEvery, "With --record: one frame in N")
       ->type_name("N")
-      ->check(CLI::Range(1, 100000))
+      ->check(Within(1, 100000))
       ->capture_default_str();
   CLI::Option* window = command->add_flag(
       "--window", view.window, "Show the game in a window at the wall clock; the mouse is a finger (see README)");
   command->add_option("--screenshot", view.screenshotPath, "With --window: save what the window shows at the end")
       ->type_name("FILE.png")
       ->needs(window);
+  command->add_flag("--mute", view.mute, "With --window: no sound (headless runs are always silent)")->needs(window);
   AddLookOptions(command, view);
 }
 
 }  // namespace
 
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  CLI::App app{"Redoubt, a third-person cover shooter, run headless: deterministic, fast and scriptable.", "redoubt"};
+  CLI::App app{"Redoubt, a third-person cover shooter: headless deterministic, fast and scriptable; in a window "
+               "for a person to play.",
+               "redoubt"};
+  app.formatter(std::make_shared<HelpFormatter>());
   app.require_subcommand(1);
 
   const std::string dataHelp = "Data folder for preferences and stored state, created when missing (default: "
@@ -60,8 +139,9 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
 
   PlayOptions play;
   CLI::App* playCommand =
-      app.add_subcommand("play", "Start from the first scene of the build list, as the app does on a phone, and run "
-                                 "headless until the time is up or the game quits; print a log and a summary");
+      app.add_subcommand("play", "Start from the first scene of the build list, as the app does on a phone, and play "
+                                 "until the time is up or the game quits: headless the autopilot plays, in a window "
+                                 "(--window) you do; print the match report and a summary");
   playCommand->add_option("--data", play.runner.dataDir, dataHelp)->type_name("DIR");
   playCommand->add_option("--content", play.runner.contentDir, contentHelp)->type_name("DIR");
   playCommand->add_option("--services", play.runner.servicesFile, servicesHelp)->type_name("FILE");
@@ -71,22 +151,31 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
       ->capture_default_str();
   playCommand->add_option("--seconds", play.seconds, "Real (unscaled) seconds to run; a paused game still ends")
       ->type_name("S")
-      ->check(CLI::NonNegativeNumber)
+      ->check(Within(0))
       ->capture_default_str();
-  playCommand->add_option("--fps", play.runner.fps, "Headless frames per second; each frame lasts 1/F real seconds")
+  playCommand->add_option("--fps", play.runner.fps, "Frames per second; headless each frame lasts 1/F real seconds, "
+                                                     "a window holds this rate")
       ->type_name("F")
-      ->check(CLI::Range(1, 1000))
+      ->check(Within(1, 1000))
       ->capture_default_str();
   playCommand->add_option("--trace", play.runner.tracePath, "Write the trace (JSON lines) to FILE")->type_name("FILE");
   playCommand->add_flag("-v,--verbose", play.runner.verbose, "Print info lines of the log too");
-  playCommand->add_flag("!--no-autopilot", play.autopilot, "Headless, play nothing: no autopilot touches the screen");
+  CLI::Option* noAutopilot = playCommand->add_flag(
+      "!--no-autopilot", play.autopilot, "Headless, play nothing: no autopilot touches the screen");
+  playCommand
+      ->add_flag("--autopilot", play.autopilotInWindow,
+                 "With --window: the autopilot plays and you watch, at the wall clock (headless it always plays)")
+      ->excludes(noAutopilot);
   playCommand->add_option("--autopilot-skill", play.autopilotSkill, "The autopilot's skill, 0 (slow, shaky) to 1")
       ->type_name("F")
-      ->check(CLI::Range(0.0, 1.0))
+      ->check(Within(0, 1))
       ->capture_default_str();
-  playCommand->add_option("--levels", play.levels, "Stop after N completed levels (0: run for the time)")
+  playCommand
+      ->add_option("--levels", play.levels,
+                   "Stop after N completed levels; 0 runs for the time. The campaign holds 10, in Desert_1 to "
+                   "Desert_5")
       ->type_name("N")
-      ->check(CLI::NonNegativeNumber)
+      ->check(Within(0))
       ->capture_default_str();
   AddViewOptions(playCommand, play.runner.view);
 
@@ -114,7 +203,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
   renderCommand->add_option("scene", render.scene, "The scene (a name of content/scenes/)")->type_name("SCENE")->required();
   renderCommand->add_option("--at", render.at, "Real seconds to run before the picture")
       ->type_name("SECONDS")
-      ->check(CLI::NonNegativeNumber)
+      ->check(Within(0))
       ->capture_default_str();
   renderCommand->add_option("--out", render.outPath, "The picture to write")->type_name("FILE.png")->required();
   renderCommand
@@ -128,7 +217,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
       ->capture_default_str();
   renderCommand->add_option("--fps", render.runner.fps, "Headless frames per second")
       ->type_name("F")
-      ->check(CLI::Range(1, 1000))
+      ->check(Within(1, 1000))
       ->capture_default_str();
   renderCommand->add_flag("-v,--verbose", render.runner.verbose, "Print info lines of the log too");
   AddLookOptions(renderCommand, render.runner.view);
@@ -143,6 +232,13 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
       ->required();
   levelCheckCommand->add_option("--content", levelCheck.contentDir, contentHelp)->type_name("DIR");
 
+  // A word where a command belongs is named, with the commands there are.
+  const auto named = [&](const CLI::App* command) { return command->get_name() == argv[1]; };
+  if (argc > 1 && argv[1][0] != '-' && app.get_subcommands(named).empty()) {
+    err << "redoubt: unknown command \"" << argv[1] << "\"; the commands are play, run, render and level "
+        << "(redoubt --help lists them)\n";
+    return 2;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -1,15 +1,18 @@
 #pragma once
 // The command line of the `redoubt` executable:
 //   redoubt play [--data DIR] [--content DIR] [--seed N] [--seconds S] [--fps F] [--trace FILE] [--verbose]
-//                [--no-autopilot] [--autopilot-skill F] [--levels N] [VIEW]
+//                [--no-autopilot | --autopilot] [--autopilot-skill F] [--levels N] [VIEW]
 //   redoubt run SCENARIO.json [--data DIR] [--content DIR] [--trace FILE] [--verbose] [VIEW]
 //   redoubt render SCENE --at SECONDS --out FILE.png [--data DIR] [--content DIR] [--seed N] [--fps F]
 //                  [--follow NAME] [--scale PX]
-// VIEW: [--record DIR] [--record-every N] [--window] [--screenshot FILE.png] [--follow NAME] [--scale PX]
+// VIEW: [--record DIR] [--record-every N] [--window] [--screenshot FILE.png] [--mute] [--follow NAME]
+//       [--scale PX]
 // `redoubt --help` and `redoubt COMMAND --help` list every option.
 //
 // Exit codes: 0 done (and --help); 1 a start-up failure (unreadable content folder, trace file that
-// cannot be written, ...) or a failed scenario step; 2 a usage error or a malformed scenario.
+// cannot be written, a data folder in use, ...), a failed scenario step, or a play that stopped at
+// a scene the build lacks; 2 a usage error (an unknown command included) or a malformed scenario;
+// 130 and 143 a run ended by SIGINT or SIGTERM (the normal way: summary, trace, preferences).
 
 #include <iosfwd>
 

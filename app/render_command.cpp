@@ -38,8 +38,12 @@ int Render(RenderOptions options, std::ostream& out, std::ostream& err) {
   options.runner.view = {};
   Runner runner(out, err);
   if (!runner.Open(options.runner) || !runner.LoadFirstScene(options.scene)) return 1;
-  while (!runner.QuitRequested() && runner.realTime() + 1e-6 < options.at) runner.Frame();
+  while (!runner.QuitRequested() && !runner.Interrupted() && runner.realTime() + 1e-6 < options.at) runner.Frame();
 
+  if (const int signal = runner.Interrupted()) {
+    runner.Finish({"no picture written"});
+    return 128 + signal;
+  }
   render::RenderSettings look;
   look.follow = view.follow;
   look.pixelsPerMetre = view.pixelsPerMetre;

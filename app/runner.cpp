@@ -1,13 +1,16 @@
 #include "app/runner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
 
 #include "app/console_log.h"
+#include "app/interrupt.h"
 #include "platform/engine.h"
 #include "platform/engine/io/device.h"
+#include "platform/engine/io/ui.h"
 
 namespace redoubt::app {
 namespace {
@@ -25,12 +28,40 @@ std::string JoinNames(const std::vector<std::string>& names) {
   return joined;
 }
 
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The notice over the game when it asks for a scene the build lacks: a person at the window sees
+// why nothing happens, and the pictures of a recording show it too.
+void ShowMissingSceneNotice(const std::string& name) {
+  GameObject* root = GameObject::Create("MissingSceneNotice");
+  auto* canvas = root->AddComponent<Canvas>();
+  canvas->sortingOrder = 2000;  // over every panel of the game and the crosshair
+  GameObject* backdrop = GameObject::Create("Backdrop", root->transform());
+  auto* backdropRect = backdrop->AddComponent<RectTransform>();
+  backdropRect->SetAnchorMin(Vector2{0, 0});
+  backdropRect->SetAnchorMax(Vector2{1, 1});
+  backdropRect->SetSizeDelta(Vector2{0, 0});
+  backdrop->AddComponent<Image>()->color = Color{0, 0, 0, 0.8f};
+  GameObject* message = GameObject::Create("Message", root->transform());
+  auto* messageRect = message->AddComponent<RectTransform>();
+  messageRect->SetSizeDelta(Vector2{900, 240});
+  auto* text = message->AddComponent<Text>();
+  text->text = "This level cannot be played: its scene \"" + name +
+               "\" is missing from this build.\nClose the window to leave.";
+  text->fontSize = 34;
+  text->alignment = TextAnchor::MiddleCenter;
+  text->raycastTarget = false;
+}
+
 }  // namespace
 
 Runner::Runner(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
 Runner::~Runner() {
   view_.reset();
+  if (missingListener_) SceneManager::sceneMissing().Remove(missingListener_);
   if (opened_) TearDown();
   if (sinkInstalled_) LogSinks::SetConsole(std::move(previousSink_));
   if (loadedListener_) SceneManager::sceneLoaded().Remove(loadedListener_);
@@ -51,8 +82,17 @@ void Runner::TearDown() {
 
 void Runner::Fail(std::string_view message) { err_ << "redoubt: " << message << "\n"; }
 
+void Runner::OnSceneMissing(const std::string& name) {
+  if (!missingScene_.empty()) return;  // the game asks again and again; once is news
+  missingScene_ = name;
+  PrintError("error", "the game asked for the scene \"" + name + "\", which this build does not have" +
+                          " (a level of the catalogue without its scene in " + Content::Path("scenes") + ")");
+  if (view_) ShowMissingSceneNotice(name);
+}
+
 bool Runner::Open(const RunnerSettings& settings) {
   opened_ = true;
+  wallStart_ = WallSeconds();
   verbose_ = settings.verbose;
   recordDir_ = settings.view.recordDir;
   frameSeconds_ = 1.0f / static_cast<float>(settings.fps > 0 ? settings.fps : 60);
@@ -102,6 +142,7 @@ bool Runner::Open(const RunnerSettings& settings) {
     Print("scene", scene->name() + (mode == LoadSceneMode::Single ? " (single)" : " (additive)"));
   });
   unloadedListener_ = SceneManager::sceneUnloaded().Add([this](Scene* scene) { Print("scene", scene->name() + " (unloaded)"); });
+  missingListener_ = SceneManager::sceneMissing().Add([this](const std::string& name) { OnSceneMissing(name); });
 
   const std::string& data = settings.dataDir;
   if (data.empty()) {
@@ -117,8 +158,14 @@ bool Runner::Open(const RunnerSettings& settings) {
     Fail("the data folder " + data + " cannot be created: " + ec.message());
     return false;
   }
+  // Before anything is read from it: a second run on the folder would save over this one's progress.
+  if (std::string error; !lock_.Acquire(data, &error)) {
+    Fail(error);
+    return false;
+  }
   Application::SetPersistentDataPath(data);
   PlayerPrefs::Load(data);
+  interrupts_ = std::make_unique<InterruptWatch>();
 
   if (settings.view.any()) {
     view_ = std::make_unique<RunView>();
@@ -127,6 +174,7 @@ bool Runner::Open(const RunnerSettings& settings) {
       Fail(error);
       return false;
     }
+    if (!view_->soundWarning().empty()) Print("warn", view_->soundWarning() + " (the window plays silently)");
   }
   return true;
 }
@@ -157,15 +205,20 @@ double Runner::realTime() const { return Time::clock().unscaledTime; }
 
 bool Runner::QuitRequested() const { return World::QuitRequested(); }
 
+int Runner::Interrupted() const { return interrupts_ ? InterruptWatch::Received() : 0; }
+
 RunSummary Runner::Finish(const std::vector<std::string>& extraLines) {
   RunSummary s;
   s.quitRequested = World::QuitRequested();
   s.frames = Time::frameCount();
   s.realSeconds = Time::clock().unscaledTime;
   s.scaledSeconds = Time::clock().time;
+  s.interruptedBy = Interrupted();
+  s.missingScene = missingScene_;
 
   std::vector<std::string> lines;
   if (view_) {
+    if (view_->hasWindow()) lines.push_back(view_->WindowLine());
     std::string error;
     if (!view_->Stop(&error)) PrintError("error", error);
     if (!recordDir_.empty())
@@ -185,9 +238,24 @@ RunSummary Runner::Finish(const std::vector<std::string>& extraLines) {
   s.scenesLoaded = scenesLoaded_;
   s.warnings = LogSinks::WarningCount();
   s.errors = LogSinks::ErrorCount();
+  s.wallSeconds = WallSeconds() - wallStart_;
+  lock_.Release();
+  interrupts_.reset();
 
-  out_ << "summary: " << s.frames << " frames, " << Seconds(s.realSeconds) << " real, " << Seconds(s.scaledSeconds)
-       << " game time" << (s.quitRequested ? ", ended by the game's quit" : "") << "\n";
+  // "simulated": the run's own clock, which headless runs far ahead of the wall's.
+  std::string ending;
+  if (s.interruptedBy) ending = std::string(", ended by ") + InterruptWatch::Name(s.interruptedBy);
+  else if (!s.missingScene.empty()) ending = ", stopped: the scene \"" + s.missingScene + "\" is missing";
+  else if (s.quitRequested) ending = ", ended by the game's quit";
+  out_ << "summary: " << s.frames << " frames, " << Seconds(s.realSeconds) << " simulated, "
+       << Seconds(s.scaledSeconds) << " game time" << ending << "\n";
+  out_ << "  wall time: " << Seconds(s.wallSeconds);
+  if (s.wallSeconds > 0 && s.realSeconds > 1.5 * s.wallSeconds) {
+    char speed[48];
+    std::snprintf(speed, sizeof speed, ", %.0f times faster than real time", s.realSeconds / s.wallSeconds);
+    out_ << speed;
+  }
+  out_ << "\n";
   out_ << "  scenes loaded: " << JoinNames(s.scenesLoaded) << "\n";
   out_ << "  warnings: " << s.warnings << ", errors: " << s.errors << "\n";
   for (auto& line : lines) out_ << "  " << line << "\n";

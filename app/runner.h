@@ -16,6 +16,14 @@
 // (OnDisable, OnDestroy), PlayerPrefs::Save, the trace flushed and closed, the summary printed.
 // The world is empty afterwards; a runner that stops at a start-up failure empties it too.
 //
+// The data folder is locked for the run (data_lock.h): a second run on the same folder is refused at
+// start-up. SIGINT and SIGTERM (interrupt.h) end the loop of `play` and `run` the normal way; the
+// summary says so and the command exits 128 + the signal.
+//
+// A scene the game asks for that this build lacks (a catalogue entry without its level scene) is an
+// error line; with a view it is also shown over the game, and `play` ends with exit code 1 headless
+// (nothing more can happen) or when the window is closed.
+//
 // Console: one line per scene load and unload and per warning and error (info lines only when
 // verbose), on `out`; start-up failures on `err`. See console_log.h for the line format.
 
@@ -26,11 +34,14 @@
 #include <string_view>
 #include <vector>
 
+#include "app/data_lock.h"
 #include "app/run_view.h"
 #include "platform/engine/events.h"
 #include "platform/engine/log.h"
 
 namespace redoubt::app {
+
+class InterruptWatch;
 
 /// Settings both commands share.
 struct RunnerSettings {
@@ -53,6 +64,9 @@ struct RunSummary {
   int warnings = 0;
   int errors = 0;
   bool quitRequested = false;  ///< the game asked to quit before the time was up
+  int interruptedBy = 0;       ///< SIGINT or SIGTERM ended the run; 0 otherwise
+  std::string missingScene;    ///< the scene the game asked for that the build lacks; empty when none
+  double wallSeconds = 0;      ///< measured from Open to Finish
 };
 
 class Runner {
@@ -78,6 +92,10 @@ class Runner {
   /// Real (unscaled) seconds since start, as of the last frame.
   double realTime() const;
   bool QuitRequested() const;
+  /// SIGINT or SIGTERM received since Open, or 0.
+  int Interrupted() const;
+  /// The first scene asked for that the build lacks, or empty.
+  const std::string& missingScene() const { return missingScene_; }
 
   /// Shutdown. Prints the summary, then `extraLines` (each indented like the summary's own), and
   /// returns it. Call once.
@@ -89,6 +107,7 @@ class Runner {
 
  private:
   void Fail(std::string_view message);
+  void OnSceneMissing(const std::string& name);
   /// Destroys every object and scene (OnDisable, OnDestroy), keeping the clock.
   void TearDown();
 
@@ -105,6 +124,11 @@ class Runner {
   std::vector<std::string> scenesLoaded_;
   std::unique_ptr<RunView> view_;  // only when something is to be seen
   std::string recordDir_;
+  std::unique_ptr<InterruptWatch> interrupts_;
+  DataFolderLock lock_;
+  ListenerId missingListener_ = 0;
+  std::string missingScene_;
+  double wallStart_ = 0;
 };
 
 }  // namespace redoubt::app

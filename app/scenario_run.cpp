@@ -196,7 +196,7 @@ int RunScenario(const Scenario& scenario, const RunOptions& options, std::ostrea
   const auto& list = scenario.steps;
   // Every step lies within `seconds`, so a step still waiting once the time is up can only be one
   // at 0 s of a 0 s run: it gets its one frame.
-  while (!runner.QuitRequested() && (runner.realTime() + 1e-6 < scenario.seconds || next < list.size())) {
+  while (!runner.QuitRequested() && !runner.Interrupted() && (runner.realTime() + 1e-6 < scenario.seconds || next < list.size())) {
     runner.Frame();
     while (next < list.size() && list[next].at <= runner.realTime() + 1e-6) {
       steps.Run(next, list[next]);
@@ -205,8 +205,10 @@ int RunScenario(const Scenario& scenario, const RunOptions& options, std::ostrea
   }
   for (; next < list.size(); ++next) steps.NotReached(next, list[next], runner.realTime());
 
-  runner.Finish({"steps: " + std::to_string(steps.run()) + " of " + std::to_string(list.size()) + " run, " +
-                 std::to_string(steps.failed()) + " failed"});
+  const RunSummary summary =
+      runner.Finish({"steps: " + std::to_string(steps.run()) + " of " + std::to_string(list.size()) + " run, " +
+                     std::to_string(steps.failed()) + " failed"});
+  if (summary.interruptedBy) return 128 + summary.interruptedBy;
   return steps.failed() > 0 ? kRunFailed : kRunOk;
 }
 

@@ -10,6 +10,7 @@
 #include "monetisation/ordo_debuger.h"
 #include "monetisation/ordo_remote_config.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/io/audio.h"
 #include "platform/engine/io/device.h"
 #include "platform/engine/log.h"
 #include "platform/engine/prefs.h"
@@ -285,6 +286,8 @@ void AdController::UpdateGame_Sounds_Banners(bool status) {
 
 void AdController::UpdateGameSound(bool status) {
   OrdoDebuger::Log(std::string("-------- Game Sound => ") + (status ? "ON" : "OFF") + " --------");
+  // The game's sound follows: silent while a full-screen ad is up.
+  AudioListener::pause = !status;
   updateGameSoundMethod.Raise(status);
 }
 

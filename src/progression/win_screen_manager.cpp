@@ -81,6 +81,10 @@ void Punch(const Ref<Transform>& target) {
 
 void WinScreenManager::OnEnable() { SetupScreen(); }
 
+void WinScreenManager::OnApplicationQuit() {
+  if (isActiveAndEnabled() && !claimed_) ClaimReward();
+}
+
 void WinScreenManager::OnDisable() {
   SettleExperience();
   reveal_.Kill();

@@ -13,6 +13,10 @@
 // nothing; after a doubling both buttons go, since the screen is already on its way on. Leaving the
 // screen (claim, doubling, or the panel going away) adds the experience the bar has not counted
 // yet at once, so no experience is lost to a quick tap.
+//
+// The application quitting while the screen is up and unclaimed (the window closed, the run
+// interrupted) claims the plain reward then: the level's completion is already stored, and its
+// cash and gold go with it instead of being lost. Only the stored keys of a claim are written.
 
 #include <cstdint>
 
@@ -91,6 +95,7 @@ class WinScreenManager : public Component, public WinScreenRewards {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnApplicationQuit() override;
 
  private:
   Routine AnimateXPSequence(int32_t gainedXP);

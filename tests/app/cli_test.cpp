@@ -57,6 +57,27 @@ TEST_F(Cli, UsageErrorsExitTwo) {
   }
 }
 
+TEST_F(Cli, UsageErrorsSayWhatIsWrongAsAPersonWritesIt) {
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"fly"}, "unknown command \"fly\"; the commands are play, run, render and level"},
+      {{"play", "--levels", "-1"}, "--levels: must be 0 or more, got -1"},
+      {{"play", "--seconds", "nan"}, "--seconds: must be 0 or more, got nan"},
+      {{"play", "--fps", "0"}, "--fps: must be 1 to 1000, got 0"},
+      {{"play", "--fps", "many"}, "--fps: must be a number, 1 to 1000, got many"},
+      {{"play", "--autopilot-skill", "1.5"}, "--autopilot-skill: must be 0 to 1, got 1.5"},
+      {{"play", "--autopilot", "--no-autopilot"}, "excludes"},
+      {{"play", "--mute"}, "requires --window"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    EXPECT_EQ(Main(c.args), 2);
+    EXPECT_NE(err_.str().find(c.says), std::string::npos) << err_.str();
+  }
+}
+
 TEST_F(Cli, OptionsReachThePlay) {
   Write("content/scenes/build.json", R"({"scenes": ["Only"]})");
   Write("content/scenes/Only.json", R"({"objects": []})");
@@ -64,7 +85,7 @@ TEST_F(Cli, OptionsReachThePlay) {
                   "--trace", TracePath()}),
             0)
       << err_.str();
-  EXPECT_NE(out_.str().find("summary: 30 frames, 1.00 s real"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("summary: 30 frames, 1.00 s simulated"), std::string::npos) << out_.str();
   EXPECT_EQ(Trace().back()["frame"], 30);
   EXPECT_TRUE(std::filesystem::exists(Data() + "/prefs.json"));
 }

@@ -35,7 +35,7 @@ TEST_F(PlayTest, TheShippedSplashStartsAFreshInstallInTheTutorialLevelAfterThree
   EXPECT_EQ(scenes[2]["mode"], "single");
   EXPECT_NE(out_.str().find("[   0.00s] scene  Splash (single)\n"), std::string::npos) << out_.str();
   EXPECT_NE(out_.str().find("[   3.02s] scene  Desert_1 (single)\n"), std::string::npos) << out_.str();
-  EXPECT_NE(out_.str().find("summary: 300 frames, 5.00 s real, 5.00 s game time\n"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("summary: 300 frames, 5.00 s simulated, 5.00 s game time\n"), std::string::npos) << out_.str();
   EXPECT_NE(out_.str().find("scenes loaded: Splash, Desert_1\n"), std::string::npos) << out_.str();
   EXPECT_NE(out_.str().find("warnings: 0, errors: 0\n"), std::string::npos) << out_.str();
   // The store is flushed when the level's health kit stores its first free uses (its first frame
@@ -92,7 +92,7 @@ TEST_F(PlayTest, SecondsAreRealTimeSoAPausedGameStillEnds) {
   PlayOptions options = PlayIn(2);
   options.runner.fps = 30;
   ASSERT_EQ(Play(options), 0) << err_.str();
-  EXPECT_NE(out_.str().find("summary: 60 frames, 2.00 s real, 0.00 s game time\n"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("summary: 60 frames, 2.00 s simulated, 0.00 s game time\n"), std::string::npos) << out_.str();
   auto last = Trace().back();
   EXPECT_EQ(last["t"], 0);
   EXPECT_NEAR(last["rt"].get<double>(), 2.0, 1e-4);
@@ -101,7 +101,7 @@ TEST_F(PlayTest, SecondsAreRealTimeSoAPausedGameStillEnds) {
 TEST_F(PlayTest, TheGamesQuitEndsTheRunEarlyAndStillSaves) {
   OneScene(R"([{"type": "AppQuitter", "fields": {"atFrame": 10}}, {"type": "AppLaunchCounter"}])");
   ASSERT_EQ(Play(PlayIn(600)), 0) << err_.str();
-  EXPECT_NE(out_.str().find("summary: 10 frames, 0.17 s real, 0.17 s game time, ended by the game's quit\n"),
+  EXPECT_NE(out_.str().find("summary: 10 frames, 0.17 s simulated, 0.17 s game time, ended by the game's quit\n"),
             std::string::npos)
       << out_.str();
   EXPECT_EQ(Json::parse(ReadFile(Data() + "/prefs.json"))["ints"]["launches"], 1);

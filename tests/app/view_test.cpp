@@ -62,7 +62,7 @@ TEST_F(ViewTest, RenderWritesOnePictureAfterTheTime) {
   const std::string out = (root_ / "yard.png").string();
   ASSERT_EQ(Main({"render", "Yard", "--at", "0.25", "--out", out, "--content", Content()}), 0) << err_.str();
   EXPECT_TRUE(std::filesystem::file_size(out) > 100);
-  EXPECT_NE(out_.str().find("summary: 15 frames, 0.25 s real"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("summary: 15 frames, 0.25 s simulated"), std::string::npos) << out_.str();
   EXPECT_NE(out_.str().find("picture: " + out), std::string::npos) << out_.str();
   // The default data folder is a temporary one: nothing lands in the player's folder or here.
   EXPECT_FALSE(std::filesystem::exists(Data()));

@@ -1,6 +1,10 @@
 // A helper of the window test, for use under Xvfb:
 //   window_probe click TITLE X Y [CLOSE_AFTER_SECONDS]   waits for the window named TITLE, clicks
 //       the left button at (X, Y) of it, and later asks it to close as a window manager would
+//   window_probe hold TITLE X Y SECONDS FILE TEXT [CLOSE_AFTER_SECONDS]   waits until FILE holds
+//       TEXT (a line of the game's trace), then holds the left button down at (X, Y) for SECONDS
+//   window_probe wait TITLE FILE TEXT CLOSE_AFTER_SECONDS  waits for TEXT in FILE, touches nothing,
+//       and closes the window CLOSE_AFTER_SECONDS later
 //   window_probe lit FILE.png                            exit 0 when the picture is not all black
 // It speaks plain X11 (which cairo brings), so the test needs no extra tools.
 
@@ -12,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -67,6 +73,75 @@ void Button(Display* d, Window w, int x, int y, bool press) {
   XFlush(d);
 }
 
+// Waits up to `seconds` for `text` to appear in the file at `path` (the game flushes its trace
+// while a window is open).
+bool WaitForText(const char* path, const char* text, double seconds) {
+  for (int i = 0; i < static_cast<int>(seconds * 10); ++i) {
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    if (all.str().find(text) != std::string::npos) return true;
+    usleep(100000);
+  }
+  return false;
+}
+
+void Close(Display* d, Window w, const char* title) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &e);
+  XFlush(d);
+  std::printf("window_probe: asked %s to close\n", title);
+}
+
+// Waits for the trace text, then holds the button at (x, y) for `hold` seconds (a finger resting
+// on the screen).
+int Hold(const char* title, int x, int y, double hold, const char* file, const char* text, double closeAfter) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return std::fprintf(stderr, "window_probe: no display\n"), 1;
+  XSetErrorHandler(NoteError);
+  Window w = WaitViewable(d, title, 30.0);
+  if (!w) return std::fprintf(stderr, "window_probe: no window named %s\n", title), 1;
+  if (!WaitForText(file, text, 90.0)) {
+    Close(d, w, title);
+    return std::fprintf(stderr, "window_probe: %s never showed %s\n", file, text), 1;
+  }
+  std::printf("window_probe: %s shows %s\n", file, text);
+  usleep(1000000);  // a person takes a moment before touching
+  w = WaitViewable(d, title, 2.0);
+  XWarpPointer(d, None, w, 0, 0, 0, 0, x, y);
+  Button(d, w, x, y, true);
+  usleep(static_cast<useconds_t>(hold * 1e6));
+  Button(d, w, x, y, false);
+  XSync(d, False);
+  std::printf("window_probe: held %s at %d, %d for %.1f s\n", title, x, y, hold);
+  if (closeAfter >= 0) {
+    usleep(static_cast<useconds_t>(closeAfter * 1e6));
+    Close(d, w, title);
+  }
+  XCloseDisplay(d);
+  return 0;
+}
+
+int Wait(const char* title, const char* file, const char* text, double closeAfter) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return std::fprintf(stderr, "window_probe: no display\n"), 1;
+  XSetErrorHandler(NoteError);
+  Window w = WaitViewable(d, title, 30.0);
+  if (!w) return std::fprintf(stderr, "window_probe: no window named %s\n", title), 1;
+  const bool seen = WaitForText(file, text, 90.0);
+  if (seen) std::printf("window_probe: %s shows %s\n", file, text);
+  usleep(static_cast<useconds_t>(closeAfter * 1e6));
+  Close(d, WaitViewable(d, title, 2.0), title);
+  XCloseDisplay(d);
+  return seen ? 0 : 1;
+}
+
 int Click(const char* title, int x, int y, double closeAfter) {
   Display* d = XOpenDisplay(nullptr);
   if (!d) return std::fprintf(stderr, "window_probe: no display\n"), 1;
@@ -91,16 +166,7 @@ int Click(const char* title, int x, int y, double closeAfter) {
   std::printf("window_probe: clicked %s at %d, %d\n", title, x, y);
   if (closeAfter >= 0) {
     usleep(static_cast<useconds_t>(closeAfter * 1e6));
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, w, False, NoEventMask, &e);
-    XFlush(d);
-    std::printf("window_probe: asked %s to close\n", title);
+    Close(d, w, title);
   }
   XCloseDisplay(d);
   return 0;
@@ -129,7 +195,12 @@ int Lit(const char* path) {
 int main(int argc, char** argv) {
   if (argc >= 5 && std::string(argv[1]) == "click")
     return Click(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argc >= 6 ? std::atof(argv[5]) : -1);
+  if (argc >= 8 && std::string(argv[1]) == "hold")
+    return Hold(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atof(argv[5]), argv[6], argv[7],
+                argc >= 9 ? std::atof(argv[8]) : -1);
+  if (argc == 6 && std::string(argv[1]) == "wait") return Wait(argv[2], argv[3], argv[4], std::atof(argv[5]));
   if (argc == 3 && std::string(argv[1]) == "lit") return Lit(argv[2]);
-  std::fprintf(stderr, "usage: window_probe click TITLE X Y [CLOSE_AFTER] | window_probe lit FILE.png\n");
+  std::fprintf(stderr, "usage: window_probe click TITLE X Y [CLOSE_AFTER] | hold TITLE X Y SECONDS FILE TEXT "
+                       "[CLOSE_AFTER] | wait TITLE FILE TEXT CLOSE_AFTER | lit FILE.png\n");
   return 2;
 }

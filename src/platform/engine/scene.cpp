@@ -41,6 +41,7 @@ struct Store {
   Event<Scene*, LoadSceneMode> loaded;
   Event<Scene*> unloaded;
   Event<Scene*> built;
+  Event<const std::string&> missing;
 };
 
 // Never destroyed, like the object table: the objects of scenes still loaded at exit are not torn
@@ -291,6 +292,7 @@ void SceneStore::Reset() {
   s.buildListRead = false;
   s.loaded.RemoveAll();
   s.unloaded.RemoveAll();
+  s.missing.RemoveAll();
 }
 
 // Scene ----------------------------------------------------------------------------------------------------
@@ -313,6 +315,7 @@ void LoadScene(std::string_view name, LoadSceneMode mode) {
   if (!SceneExists(name)) {
     EngineLog::Error("Scene '" + std::string(name) +
                      "' couldn't be loaded because it is not in the build list or the content folder");
+    store().missing.Raise(std::string(name));
     return;
   }
   store().pending.push_back({std::string(name), mode, nullptr, Time::frameCount()});
@@ -332,6 +335,7 @@ std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadSceneM
   if (!SceneExists(name)) {
     EngineLog::Error("Scene '" + std::string(name) +
                      "' couldn't be loaded because it is not in the build list or the content folder");
+    store().missing.Raise(std::string(name));
     return op;  // never completes, as a failed load would not
   }
   store().pending.push_back({std::string(name), mode, op, Time::frameCount()});
@@ -399,6 +403,7 @@ int BuildIndexOf(std::string_view name) {
 Event<Scene*, LoadSceneMode>& sceneLoaded() { return store().loaded; }
 Event<Scene*>& sceneUnloaded() { return store().unloaded; }
 Event<Scene*>& sceneBuilt() { return store().built; }
+Event<const std::string&>& sceneMissing() { return store().missing; }
 
 bool LoadSceneImmediate(std::string_view name, LoadSceneMode mode) { return LoadByName(name, mode); }
 

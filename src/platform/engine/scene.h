@@ -108,6 +108,9 @@ int BuildIndexOf(std::string_view name);
 /// Raised after a scene has loaded and its objects have woken: (scene, mode).
 Event<Scene*, LoadSceneMode>& sceneLoaded();
 Event<Scene*>& sceneUnloaded();
+/// Raised when LoadScene or LoadSceneAsync names a scene that is neither in the build list nor in
+/// the content folder (after the error line is logged): (the name asked for).
+Event<const std::string&>& sceneMissing();
 /// Raised when a scene's objects are built and their fields set, before any of them wakes: engine
 /// systems that read a scene's static geometry (the navigation mesh) listen to it. Its listeners stay
 /// across World::Reset (those of sceneLoaded and sceneUnloaded do not).

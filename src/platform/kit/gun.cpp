@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/io/audio.h"
 #include "platform/kit/actor_registry.h"
 #include "platform/kit/alerts.h"
 #include "platform/kit/body_part_health.h"
@@ -89,6 +90,8 @@ bool Gun::Fire(Vector3 target) {
 
   Alerts::Broadcast(muzzle, kGunFireAlertRange, AlertType::GunFire, owner, ActorRegistry::Global().ActorOf(owner),
                     false);
+  if (FireSound)
+    if (auto* sound = GetComponent<AudioSource>()) sound->PlayOneShot(FireSound);
   if (IsPlayerWeapon) PlayerFired().Raise();
   return true;
 }
@@ -226,6 +229,7 @@ static const TypeRegistration<Gun> kGunType = Reflect<Gun>("Gun")
                                                   .Field("CustomCrosshair", &Gun::CustomCrosshair)
                                                   .Field("Owner", &Gun::Owner)
                                                   .Field("IsPlayerWeapon", &Gun::IsPlayerWeapon)
+                                                  .Field("FireSound", &Gun::FireSound)
                                                   .Method("Fire", static_cast<bool (Gun::*)(Vector3)>(&Gun::Fire))
                                                   .Method("FireAhead", static_cast<bool (Gun::*)()>(&Gun::Fire))
                                                   .Method("StartReload", &Gun::StartReload)

@@ -24,6 +24,7 @@
 
 #include "platform/engine.h"
 #include "platform/engine/physics/physics_components.h"
+#include "platform/engine/io/assets.h"
 #include "platform/kit/hit.h"
 #include "platform/kit/layers.h"
 #include "platform/kit/weapon.h"
@@ -75,6 +76,8 @@ class Gun : public Component {
   Ref<GameObject> Owner;
   /// The human player's gun raises `PlayerFired` on each shot.
   bool IsPlayerWeapon = false;
+  /// Played once a shot on the gun's own AudioSource, when it has one; none by default.
+  const AudioClip* FireSound = nullptr;
 
   // Per frame ------------------------------------------------------------------------------------
   /// Adds `degrees` (>= 0; others are ignored) to this frame's error.

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <cairo.h>
 
+#include <cstring>
 #include <optional>
+#include <vector>
 
 #include "platform/engine/world.h"
 #include "platform/render/frame_renderer.h"
@@ -42,6 +44,10 @@ KeyCode ToKeyCode(SDL_Keycode key) {
 
 struct GameWindow::State {
   SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;  // streaming: the picture's pixels go in each frame
+  int width = 0, height = 0;
+  bool vsync = false;
   bool videoStarted = false;
   std::optional<WindowInput> input;
 };
@@ -50,12 +56,16 @@ GameWindow::GameWindow() : state_(std::make_unique<State>()) {}
 
 GameWindow::~GameWindow() {
   if (state_->input) state_->input->ReleaseAll();
+  if (state_->texture) SDL_DestroyTexture(state_->texture);
+  if (state_->renderer) SDL_DestroyRenderer(state_->renderer);
   if (state_->window) SDL_DestroyWindow(state_->window);
   if (state_->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool GameWindow::Open(int width, int height, const std::string& title, std::string* error) {
   if (state_->window) return true;
+  // Ctrl-C and SIGTERM are the runner's: it ends the run the normal way (interrupt.h).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("cannot open a window (is there a display?): ") + SDL_GetError();
     return false;
@@ -67,9 +77,27 @@ bool GameWindow::Open(int width, int height, const std::string& title, std::stri
     if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  // Presented in step with the display, so a frame is never shown half old and half new; where
+  // no accelerated renderer exists (a bare X server), SDL's software one serves.
+  state_->renderer = SDL_CreateRenderer(state_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!state_->renderer) state_->renderer = SDL_CreateRenderer(state_->window, -1, SDL_RENDERER_SOFTWARE);
+  if (state_->renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(state_->renderer, &info) == 0) state_->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    state_->texture =
+        SDL_CreateTexture(state_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  }
+  if (!state_->texture) {
+    if (error) *error = std::string("cannot draw into the window: ") + SDL_GetError();
+    return false;
+  }
+  state_->width = width;
+  state_->height = height;
   state_->input.emplace(width, height);
   return true;
 }
+
+bool GameWindow::vsync() const { return state_->vsync; }
 
 bool GameWindow::isOpen() const { return state_->window != nullptr; }
 
@@ -111,39 +139,48 @@ void GameWindow::PumpEvents() {
 }
 
 void GameWindow::Present(const FrameRenderer& renderer) {
-  if (!state_->window) return;
-  SDL_Surface* target = SDL_GetWindowSurface(state_->window);
-  if (!target) return;
+  State& s = *state_;
+  if (!s.texture || renderer.width() != s.width || renderer.height() != s.height) return;
   // The picture's pixels are cairo's ARGB32 in native order, which is SDL's ARGB8888.
-  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(renderer.pixels()), renderer.width(),
-                                                            renderer.height(), 32, renderer.stride(),
-                                                            SDL_PIXELFORMAT_ARGB8888);
-  if (!picture) return;
-  if (picture->w == target->w && picture->h == target->h) {
-    SDL_BlitSurface(picture, nullptr, target, nullptr);
-  } else {
-    SDL_BlitScaled(picture, nullptr, target, nullptr);
-  }
-  SDL_FreeSurface(picture);
-  SDL_UpdateWindowSurface(state_->window);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(s.texture, nullptr, &pixels, &pitch) != 0) return;
+  const size_t row = static_cast<size_t>(s.width) * 4;
+  for (int y = 0; y < s.height; ++y)
+    std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch,
+                renderer.pixels() + static_cast<size_t>(y) * renderer.stride(), row);
+  SDL_UnlockTexture(s.texture);
+  SDL_RenderClear(s.renderer);
+  SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
+  SDL_RenderPresent(s.renderer);
 }
 
 bool GameWindow::SaveScreenshot(const std::string& path, std::string* error) const {
-  SDL_Surface* shown = state_->window ? SDL_GetWindowSurface(state_->window) : nullptr;
-  if (!shown) {
+  const State& s = *state_;
+  if (!s.texture) {
     if (error) *error = "no window to take a screenshot of";
     return false;
   }
-  SDL_Surface* copy = SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (!copy) {
+  // What the window shows, read back from the renderer: the last picture drawn once more into the
+  // back buffer (whose contents after a present are undefined), read, and presented again.
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(s.renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
     if (error) *error = std::string("cannot read the window back: ") + SDL_GetError();
     return false;
   }
-  cairo_surface_t* image = cairo_image_surface_create_for_data(static_cast<unsigned char*>(copy->pixels),
-                                                               CAIRO_FORMAT_RGB24, copy->w, copy->h, copy->pitch);
+  SDL_RenderClear(s.renderer);
+  SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
+  std::vector<uint32_t> shown(static_cast<size_t>(w) * h);
+  const int read = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), w * 4);
+  SDL_RenderPresent(s.renderer);
+  if (read != 0) {
+    if (error) *error = std::string("cannot read the window back: ") + SDL_GetError();
+    return false;
+  }
+  cairo_surface_t* image = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(shown.data()),
+                                                               CAIRO_FORMAT_RGB24, w, h, w * 4);
   const cairo_status_t status = cairo_surface_write_to_png(image, path.c_str());
   cairo_surface_destroy(image);
-  SDL_FreeSurface(copy);
   if (status != CAIRO_STATUS_SUCCESS) {
     if (error) *error = "cannot write " + path + ": " + cairo_status_to_string(status);
     return false;

@@ -66,7 +66,47 @@ const A* Find(const Table<A>& table, std::string_view name) {
 struct ParsedClip {
   std::string name;
   float length;
+  ClipKind kind;
 };
+
+constexpr std::string_view kClipKindNames[] = {"none",      "shot",   "shotgun", "missile", "explosion",
+                                               "impact",    "footstep", "click", "reward",  "music"};
+
+// A clip's length alone, or its record of length and kind.
+bool ReadClip(const Variant& v, const FieldContext& at, float& seconds, ClipKind& kind) {
+  kind = ClipKind::None;
+  const Variant* length = &v;
+  if (auto rec = v.as<VariantRecord>()) {
+    length = nullptr;
+    for (auto& [key, value] : *rec) {
+      if (key == "length") {
+        length = &value;
+      } else if (key == "kind") {
+        std::string name;
+        if (!Codec<std::string>::Read(value, name, at.Member(key))) return false;
+        if (!ParseClipKind(name, kind)) {
+          std::string known;
+          for (auto k : kClipKindNames) known += (known.empty() ? "" : ", ") + std::string(k);
+          at.Member(key).Error("unknown kind \"" + name + "\" (known: " + known + ")");
+          return false;
+        }
+      } else {
+        at.Member(key).Error("unknown key of a clip (\"length\", \"kind\")");
+        return false;
+      }
+    }
+    if (!length) {
+      at.Error("expects \"length\" in seconds");
+      return false;
+    }
+  }
+  if (!Codec<float>::Read(*length, seconds, at)) return false;
+  if (!(seconds >= 0) || !std::isfinite(seconds)) {
+    at.Error("expects a length of 0 seconds or more, got " + FormatFloat(seconds));
+    return false;
+  }
+  return true;
+}
 
 bool ReadSprite(const std::string& name, const Variant& v, const FieldContext& at, Sprite& out) {
   out.name = name;
@@ -144,14 +184,10 @@ bool LoadFromText(std::string_view text, const std::string& file, std::string* e
           at.Error("expects a record of clip name to length in seconds");
           continue;
         }
-        for (auto& [name, length] : *list) {
+        for (auto& [name, clip] : *list) {
           float seconds = 0;
-          if (!Codec<float>::Read(length, seconds, at.Member(name))) continue;
-          if (!(seconds >= 0) || !std::isfinite(seconds)) {
-            at.Member(name).Error("expects a length of 0 seconds or more, got " + FormatFloat(seconds));
-            continue;
-          }
-          clips.push_back({name, seconds});
+          ClipKind kind = ClipKind::None;
+          if (ReadClip(clip, at.Member(name), seconds, kind)) clips.push_back({name, seconds, kind});
         }
       } else if (key == "sprites") {
         if (auto names = value.as<VariantList>()) {
@@ -182,7 +218,11 @@ bool LoadFromText(std::string_view text, const std::string& file, std::string* e
   Store& s = S();
   for (auto& [name, e] : s.clips) e->present = false;
   for (auto& [name, e] : s.sprites) e->present = false;
-  for (auto& c : clips) Put(s.clips, c.name).length = c.length;
+  for (auto& c : clips) {
+    AudioClip& clip = Put(s.clips, c.name);
+    clip.length = c.length;
+    clip.kind = c.kind;
+  }
   for (auto& sp : sprites) Put(s.sprites, sp.name) = sp;
   s.loaded = true;
   return true;
@@ -203,6 +243,17 @@ bool Load(std::string* error) {
 }
 
 }  // namespace Assets
+
+std::string_view ClipKindName(ClipKind kind) { return kClipKindNames[static_cast<int>(kind)]; }
+
+bool ParseClipKind(std::string_view name, ClipKind& out) {
+  for (size_t i = 0; i < std::size(kClipKindNames); ++i)
+    if (kClipKindNames[i] == name) {
+      out = static_cast<ClipKind>(i);
+      return true;
+    }
+  return false;
+}
 
 namespace {
 template <class A>

@@ -1,7 +1,12 @@
 #pragma once
 // Small shared assets: sound clips and sprites, known by name from content/assets.json:
 //
-//   { "clips":   { "gunshot": 0.4, "music_desert": 95.0 },      name → length in seconds (>= 0)
+//   { "clips":   { "gunshot": 0.4, "music_desert": 95.0 },      name → length in seconds (>= 0),
+//   { "clips":   { "gunshot": { "length": 0.4, "kind": "shot" } } }   or → length and kind
+//                                                                (the sound the window synthesises:
+//                                                                shot, shotgun, missile, explosion,
+//                                                                impact, footstep, click, reward,
+//                                                                music; none without a kind)
 //     "sprites": [ "crosshair_0", "lock" ] }                     names, or name → details:
 //   { "sprites": { "crosshair_0": { "rect": [0, 0, 64, 64], "pivot": [32, 32] } } }
 //                                                                pixels; rect defaults to 64 x 64
@@ -25,9 +30,17 @@
 
 namespace redoubt {
 
+/// What a clip sounds like. No sound files ship: the window synthesises each clip from its kind.
+enum class ClipKind { None, Shot, Shotgun, Missile, Explosion, Impact, Footstep, Click, Reward, Music };
+
+/// "shot", "music", ...; the kind of a name, false when it names none.
+std::string_view ClipKindName(ClipKind kind);
+bool ParseClipKind(std::string_view name, ClipKind& out);
+
 struct AudioClip {
   std::string name;
   float length = 0;  ///< seconds
+  ClipKind kind = ClipKind::None;
 };
 
 struct Sprite {

@@ -8,6 +8,7 @@
 #include "platform/engine/reflect.h"
 #include "platform/engine/time.h"
 #include "platform/engine/trace.h"
+#include "platform/engine/world.h"
 
 namespace redoubt {
 namespace {
@@ -15,12 +16,29 @@ namespace {
 double Now() { return Time::clock().unscaledTime; }
 
 void Record(const AudioSource& source, const char* event, const AudioClip* clip) {
+  if (!Trace::IsListening()) return;  // pooled effects sound every frame: no record built for nothing
   VariantRecord r{{"event", event}, {"object", source.gameObject()->path()}};
   if (clip) r.emplace_back("clip", clip->name);
   Trace::Write("audio", std::move(r));
 }
 
+// A new world starts with every sound on.
+struct ListenerReset {
+  ListenerReset() {
+    World::AddResetListener([] {
+      AudioListener::pause = false;
+      AudioListener::volume = 1.0f;
+    });
+  }
+};
+const ListenerReset kListenerReset;
+
 }  // namespace
+
+Event<AudioSource&, AudioSourceEvent, const AudioClip*, float>& AudioSource::Events() {
+  static Event<AudioSource&, AudioSourceEvent, const AudioClip*, float> events;
+  return events;
+}
 
 float AudioSource::Elapsed() const {
   switch (state_) {
@@ -36,9 +54,10 @@ void AudioSource::Play() {
   state_ = State::Playing;
   startedAt_ = Now();
   Record(*this, "play", clip);
+  if (!Events().empty()) Events().Raise(*this, AudioSourceEvent::Play, clip, 1.0f);
 }
 
-void AudioSource::PlayOneShot(const AudioClip* oneShot, float) {
+void AudioSource::PlayOneShot(const AudioClip* oneShot, float volumeScale) {
   if (!oneShot) {
     EngineLog::Warning("AudioSource on " + gameObject()->path() + ": PlayOneShot without a clip");
     return;
@@ -47,6 +66,7 @@ void AudioSource::PlayOneShot(const AudioClip* oneShot, float) {
   std::erase_if(oneShotEnds_, [now](double end) { return end <= now; });
   oneShotEnds_.push_back(now + oneShot->length);
   Record(*this, "oneShot", oneShot);
+  if (!Events().empty()) Events().Raise(*this, AudioSourceEvent::OneShot, oneShot, volumeScale);
 }
 
 void AudioSource::Stop() {
@@ -54,6 +74,7 @@ void AudioSource::Stop() {
   state_ = State::Stopped;
   oneShotEnds_.clear();
   if (sounding) Record(*this, "stop", clip);
+  if (sounding && !Events().empty()) Events().Raise(*this, AudioSourceEvent::Stop, clip, 1.0f);
 }
 
 void AudioSource::Pause() {
@@ -61,12 +82,14 @@ void AudioSource::Pause() {
   state_ = State::Paused;
   pausedAt_ = Now();
   Record(*this, "pause", clip);
+  if (!Events().empty()) Events().Raise(*this, AudioSourceEvent::Pause, clip, 1.0f);
 }
 
 void AudioSource::UnPause() {
   if (state_ != State::Paused) return;
   state_ = State::Playing;
   startedAt_ += Now() - pausedAt_;
+  if (!Events().empty()) Events().Raise(*this, AudioSourceEvent::UnPause, clip, 1.0f);
 }
 
 bool AudioSource::isPlaying() const {

@@ -7,17 +7,37 @@
 // (a looping clip plays until stopped). `isPlaying` is also true while a one-shot plays.
 // Disabling the source (or its object) stops it; with `playOnAwake` (the default) it starts its clip
 // each time it is enabled.
+//
+// An audio output (the window's sound) follows the sources through `AudioSource::Events()` and
+// reads their volume, mute and loop as they change; `AudioListener` holds the game's switches over
+// every sound: `pause` silences everything (the game sets it while a full-screen ad is up) and
+// `volume` scales it.
 
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/events.h"
 #include "platform/engine/io/assets.h"
 #include "platform/engine/io/fraction.h"
 
 namespace redoubt {
 
+/// What a source did, as an audio output hears of it.
+enum class AudioSourceEvent { Play, OneShot, Stop, Pause, UnPause };
+
+struct AudioListener {
+  /// Silences every source while true.
+  static inline bool pause = false;
+  /// Scales every source, 0 … 1.
+  static inline float volume = 1.0f;
+};
+
 class AudioSource : public Component {
  public:
+  /// Raised by Play (the source's clip), PlayOneShot (the one-shot clip and its volume scale), Stop,
+  /// Pause and UnPause: (source, event, clip, volume scale).
+  static Event<AudioSource&, AudioSourceEvent, const AudioClip*, float>& Events();
+
   const AudioClip* clip = nullptr;
   Fraction volume{1};
   bool loop = false;

@@ -1,23 +1,11 @@
-// Autopilot: the match report.
-
-#include "app/autopilot.h"
-#include "app/autopilot_screen.h"
+#include "app/match_report.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "app/autopilot_screen.h"
 #include "platform/engine.h"
-#include "platform/engine/io/device.h"
-#include "platform/engine/io/event_system.h"
-#include "platform/engine/io/input.h"
-#include "platform/engine/io/ui_rect.h"
-#include "platform/engine/world.h"
 #include "platform/kit/character_health.h"
-#include "platform/kit/character_motor.h"
-#include "platform/kit/physics_static_world.h"
-#include "platform/kit/sight.h"
-#include "platform/kit/third_person_camera.h"
-#include "session/enemy.h"
 #include "session/game_manager.h"
 #include "session/level_manager.h"
 
@@ -27,11 +15,25 @@ using namespace screen;
 
 namespace {
 
-
 std::string Int(double v) { return std::to_string(static_cast<long long>(std::lround(v))); }
+
 }  // namespace
 
-void Autopilot::Report() {
+MatchReport::MatchReport(PrintFn print) : print_(std::move(print)) {
+  sceneListener_ = SceneManager::sceneLoaded().Add([this](Scene*, LoadSceneMode mode) {
+    if (mode != LoadSceneMode::Single) return;
+    levelLive_ = false;
+    failReported_ = false;
+    winReported_ = false;
+    level_ = nullptr;
+  });
+}
+
+MatchReport::~MatchReport() {
+  if (sceneListener_) SceneManager::sceneLoaded().Remove(sceneListener_);
+}
+
+void MatchReport::Update() {
   GameManager* gm = GameManager::instance.get();
   LevelManager* level = gm ? gm->StoredLevel() : nullptr;
   if (level && level->gameObject()->activeInHierarchy())
@@ -47,11 +49,15 @@ void Autopilot::Report() {
     lastAlive_ = 0;
     lastHeadshots_ = gm->headshotcount;
     healthQuarter_ = 4;
-    if (SceneManager::GetActiveScene()->name() != levelScene_) {
-      levelScene_ = SceneManager::GetActiveScene()->name();
+    const std::string& scene = SceneManager::GetActiveScene()->name();
+    if (scene == levelScene_ && !levelDone_) {
+      ++restarts_;
+    } else {
+      levelScene_ = scene;
       const int from[5] = {kills_, headshots_, failures_, revives_, restarts_};
       std::copy(from, from + 5, levelFrom_);
     }
+    levelDone_ = false;
     print_("match", SceneManager::GetActiveScene()->name() + " started: " + level->gameObject()->name() + ", " +
                         std::to_string(level->waves.size()) + " waves" +
                         (health ? ", player health " + Int(health->Health) : ""));
@@ -64,8 +70,10 @@ void Autopilot::Report() {
     }
     lastWave_ = level->currentWaveIndex;
     lastAlive_ = level->aliveEnemyCount;
-    print_("match", "wave " + std::to_string(lastWave_ + 1) + " of " + std::to_string(level->waves.size()) + ": " +
-                        std::to_string(lastAlive_) + " enemies");
+    // Past the final wave the index moves on with no wave to start: the level completes instead.
+    if (lastWave_ < static_cast<int>(level->waves.size()))
+      print_("match", "wave " + std::to_string(lastWave_ + 1) + " of " + std::to_string(level->waves.size()) + ": " +
+                          std::to_string(lastAlive_) + " enemies");
   } else if (level->aliveEnemyCount < lastAlive_) {
     const int down = lastAlive_ - level->aliveEnemyCount;
     kills_ += down;
@@ -94,7 +102,10 @@ void Autopilot::Report() {
     ++revives_;
     print_("match", "revived" + (health ? " at health " + Int(health->Health) : std::string()));
   }
-  if (!winSeen_ && Shown(kWinPanel)) {
+  if (!winReported_ && ShownObject(kWinPanel)) {
+    winReported_ = true;
+    levelDone_ = true;
+    ++completions_;
     // The figures as the win screen shows them, or as the level holds them without one.
     int xp = level->XpPoints, win = level->WinReward, killCash = level->KillReward * level->TotalKills;
     int kills = level->TotalKills, gold = gm->headshotcount * GameManager::kHeadshotGold, heads = gm->headshotcount;
@@ -113,12 +124,10 @@ void Autopilot::Report() {
   }
 }
 
-std::vector<std::string> Autopilot::SummaryLines() const {
-  return {"autopilot: skill " + std::to_string(settings_.skill).substr(0, 4) + ", " + std::to_string(completed_) +
-          " levels completed, " + std::to_string(kills_) + " kills, " + std::to_string(headshots_) +
-          " headshots, " + std::to_string(failures_) + " failures, " + std::to_string(revives_) + " revives, " +
-          std::to_string(restarts_) + " restarts, " + std::to_string(purchases_) + " shop purchases, " +
-          std::to_string(ratings_) + " ratings, " + std::to_string(boxes_) + " special boxes"};
+std::string MatchReport::Totals() const {
+  return std::to_string(completions_) + " levels completed, " + std::to_string(kills_) + " kills, " +
+         std::to_string(headshots_) + " headshots, " + std::to_string(failures_) + " failures, " +
+         std::to_string(revives_) + " revives";
 }
 
 }  // namespace redoubt::app

@@ -51,9 +51,9 @@ LEVELS = {
             blocks=[("Ice_Block", 12.5, 2, 3, 3, 2), ("Rock_Ridge_West", -16, 6, 1.5, 8, 2.5),
                     ("Rock_Ridge_East", 16, 6, 1.5, 8, 2.5)],
             drums=[("Drum_Centre", 1.5, 3.5), ("Drum_Left", -8, 7.5), ("Drum_Right", 6, 10.5)],
-            # The right-hand guard engages from the middle: from the flank's tall cover it outlasts
-            # the player's aim.
-            guard_spots={"Guard_Right": "B"},
+            # One guard only, on the left: the right-hand one, engaging from beside the flank's
+            # cover, could outlast the player's aim for good.
+            drop_guards=["Guard_Right"],
             extra_waves=[]),
     5: dict(xp=90, win=900, kill=40, chest=900,
             spots=dict(A=(-4, 5.8, False), B=(2.25, 7.8, True), C=(4, 5.8, False), D=(-9, 9.8, False), E=(11, 9.8, True)),
@@ -238,10 +238,13 @@ def author(n):
     for o in walk([level]):
         if o["name"].startswith("d1_guard"):
             o["name"] = {"L": "Guard_Left", "R": "Guard_Right"}.get(o["name"][len("d1_guard"):], "Guard")
-    for o in walk([level]):
-        spot = L.get("guard_spots", {}).get(o["name"])
-        if spot:
-            component(o, "PlayerMovementController")["fields"]["initialPoint"] = {"ref": "s0_spot" + spot}
+    for name in L.get("drop_guards", []):
+        guard = next(o for o in level["children"] if o["name"] == name)
+        level["children"].remove(guard)
+        for w in waves:
+            if not w.get("spawnFromPrefab", True):
+                w["enemiesToEnable"] = [r for r in w["enemiesToEnable"] if r["ref"] != guard["id"]]
+                w["enemyCount"] = len(w["enemiesToEnable"])
     text = json.dumps(level).replace("EnemySkinDesert", "EnemySkinSnow")
     level = json.loads(text)
 

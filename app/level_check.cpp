@@ -30,6 +30,7 @@ std::vector<LevelProblem> CheckLoaded(level_check::Findings& findings) {
   for (const LevelManager* level : levels.levels) {
     level_check::CheckWaves(findings, *level);
     level_check::CheckPatrols(findings, *level);
+    level_check::CheckAmmunition(findings, *level);
   }
   level_check::CheckNavigation(findings, levels);
   level_check::CheckCamera(findings, levels);

@@ -13,7 +13,9 @@
 // - patrols: a patrolling guard nothing would make engage, a route with fewer than two points;
 // - navigation: a spot, waypoint, cover or player path point off the mesh or unreachable from
 //   where its enemies (or the player) start;
-// - camera: limits in force during a wave that keep the crosshair off one of its spots.
+// - camera: limits in force during a wave that keep the crosshair off one of its spots;
+// - ammunition: fewer bullets than it takes, missing two shots in three, to bring down every enemy
+//   of the level (there are no pickups: a player who runs dry can neither win nor lose).
 //
 // Every problem names the scene and the object (its path in the scene). Tests:
 // tests/app/level_check_test.cpp (one small broken fixture per kind of problem, and every shipped

@@ -1,9 +1,12 @@
 #include "app/level_check_rules.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
 #include "enemy/ai_waypoints_manager.h"
+#include "enemy/character_health.h"
 #include "enemy/m_waypoint_group.h"
 #include "enemy/player_movement_controller.h"
 #include "enemy/target_spot.h"
@@ -12,6 +15,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
+#include "platform/kit/gun.h"
 #include "player/player_auto_move.h"
 #include "player/rotationsetter.h"
 #include "session/enemy.h"
@@ -217,6 +221,53 @@ void CheckWaves(Findings& findings, const LevelManager& level) {
       }
     }
   }
+}
+
+// Ammunition ----------------------------------------------------------------------------------------
+
+namespace {
+
+// How many times the enemies' health the player's bullets must be able to deal: a player who hits
+// with one shot in three still gets through. A level has no pickups, so a player who runs dry can
+// neither win nor lose.
+constexpr float kAmmunitionMargin = 3.0f;
+
+int HealthOf(const GameObject* enemy) {
+  const auto* health = enemy ? enemy->GetComponent<Character_Health>() : nullptr;
+  return health ? health->Health : 0;
+}
+
+}  // namespace
+
+void CheckAmmunition(Findings& findings, const LevelManager& level) {
+  const Transform* player = level.player.get();
+  if (!player) return;
+  std::vector<kit::Gun*> guns;
+  player->gameObject()->GetComponentsInChildren(guns, true);
+  const kit::Gun* best = nullptr;
+  for (const kit::Gun* g : guns)
+    if (!best || g->TotalBulletCount * g->Damage > best->TotalBulletCount * best->Damage) best = g;
+  if (!best) return;
+  long health = 0;
+  for (const LevelManager::Wave& w : level.waves) {
+    if (w.spawnFromPrefab) {
+      for (const LevelManager::EnemyClassification& c : w.enemyClassificationObjects) {
+        int most = 0;  // one of the templates is picked: count the toughest
+        for (const Ref<GameObject>& t : c.enemyPrefab) most = std::max(most, HealthOf(t.get()));
+        health += most;
+      }
+    } else {
+      const size_t n = std::min(w.enemiesToEnable.size(), static_cast<size_t>(std::max(0, w.enemyCount)));
+      for (size_t e = 0; e < n; ++e) health += HealthOf(w.enemiesToEnable[e].get());
+    }
+  }
+  const float dealt = best->TotalBulletCount * best->Damage;
+  if (dealt >= kAmmunitionMargin * static_cast<float>(health)) return;
+  const long needed = static_cast<long>(std::ceil(kAmmunitionMargin * static_cast<float>(health) / best->Damage));
+  findings.Report(best, "the player's " + std::to_string(best->TotalBulletCount) + " bullets deal " +
+                            std::to_string(static_cast<long>(dealt)) + ", too little for the " +
+                            std::to_string(health) + " health of the level's enemies (" + PathOf(&level) +
+                            ") with shots missing: give it " + std::to_string(needed) + " or more");
 }
 
 // Patrols -------------------------------------------------------------------------------------------

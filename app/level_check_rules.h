@@ -53,6 +53,8 @@ std::vector<const PersistentCall*> SceneCalls();
 void CheckCatalogue(Findings& findings, const SceneLevels& scene);
 void CheckWaves(Findings& findings, const LevelManager& level);
 void CheckPatrols(Findings& findings, const LevelManager& level);
+/// The player's bullets against the health of every enemy of the level.
+void CheckAmmunition(Findings& findings, const LevelManager& level);
 /// Spots, waypoints and path points on the mesh and reachable; covers with room behind them.
 void CheckNavigation(Findings& findings, const SceneLevels& scene);
 /// The camera limits in force during each wave against the wave's spots.

@@ -143,9 +143,9 @@ def ground(n, frame_cover, frame_drum):
 
 
 # The graph-AI soldiers of each level's scene wave: (name, brain, x, z, patrol points as (x, z)).
-SOLDIERS = [("Soldier", "soldier", -3, 15, [(-6, 15), (0, 16)]),
-            ("Sniper", "sniper", 5, 18, [(8, 18), (2, 18.5)]),
-            ("Rusher", "rusher", -1, 13, [(-4, 13), (3, 13.5)])]
+SOLDIERS = [("Soldier", "soldier", -3, 13.5, [(-6, 13.5), (0, 14)]),
+            ("Sniper", "sniper", 4, 14.5, [(6, 14.5), (2, 15)]),
+            ("Rusher", "rusher", -1, 12.5, [(-4, 12.5), (3, 13)])]
 
 
 def soldier(name, brain, x, z, patrol):

@@ -21,6 +21,7 @@
 #include "platform/engine/world.h"
 #include "platform/kit/cover.h"
 #include "platform/kit/third_person_camera.h"
+#include "platform/kit/waypoint_list.h"
 #include "player/player_auto_move.h"
 #include "player/rotationsetter.h"
 #include "session/game_manager.h"
@@ -291,6 +292,17 @@ void CheckNavigation(Findings& findings, const SceneLevels& scene) {
           continue;
         }
         starts.push_back(trip.start);
+        // A graph-AI soldier's patrol: points of its own waypoint list.
+        const GameObject* walker = ObjectOf(trip.who);
+        if (const auto* list = walker ? walker->GetComponent<kit::WaypointList>() : nullptr) {
+          for (size_t p = 0; p < list->Points.size(); ++p) {
+            const std::string what = "patrol point " + std::to_string(p + 1) + " ";
+            if (!OnMesh(list->Points[p].Position, off))
+              findings.Report(walker, what + OffMeshText(off));
+            else if (!Reachable(trip.start, list->Points[p].Position))
+              findings.Report(walker, what + "unreachable from where it starts");
+          }
+        }
         for (const Transform* target : trip.targets) {
           if (!reported.insert(target).second) continue;
           const Vector3 to = target->position();

@@ -134,6 +134,13 @@ TEST_F(LevelCheckTest, FindsEachKindOfProblemWhereItIs) {
            s["objects"].push_back(b);
        },
        "Level/Spots/Spot_B", "unreachable from where wave 1, enemy 1 starts"},
+      {"graph-AI soldier's patrol point off the navigation mesh",
+       [](Json& s) {
+         GuardWave(s);
+         Find(s, "Guard")["components"].push_back(Json::parse(R"({"type": "WaypointList", "fields": {"Points": [
+             {"Position": [-6, 0, 10]}, {"Position": [-6, 0, 45]}]}})"));
+       },
+       "Level/Guard", "patrol point 2 off the navigation mesh"},
       {"player path point off the navigation mesh", [](Json& s) { Find(s, "Path_1")["position"] = {0, 0, 30}; },
        "Level/Advance/Path_1", "player path point off the navigation mesh"},
       {"cover with no room behind it", [](Json& s) { Find(s, "Cover_Low")["position"] = {0, 0, -14.6}; }, "Cover_Low",

@@ -142,6 +142,49 @@ def ground(n, frame_cover, frame_drum):
     return out
 
 
+# The graph-AI soldiers of each level's scene wave: (name, brain, x, z, patrol points as (x, z)).
+SOLDIERS = [("Soldier", "soldier", -3, 13.5, [(-6, 13.5), (0, 14)]),
+            ("Sniper", "sniper", 4, 14.5, [(6, 14.5), (2, 15)]),
+            ("Rusher", "rusher", -1, 12.5, [(-4, 12.5), (3, 13)])]
+
+
+def soldier(name, brain, x, z, patrol):
+    """A graph-AI soldier as a scene enemy: the kit character the AI drives (AI_Soldier's parts) with
+    the game's health in front of it (hit zones damage it; its death counts for the level, leaves the
+    aim assistance and brings the character down), its floating bar and its patrol."""
+    kit = json.load(open(os.path.join(ROOT, "content", "templates", "AI_Soldier.json")))
+    ident = "s0_" + name.lower()
+    o = copy.deepcopy(kit)
+    rename_ids(o, "soldier", ident)
+    o.update(name=name, id=ident, layer=12, active=False, position=[x, 0, z], rotation=[0, 180, 0])
+    for c in o["components"]:
+        if c["type"] == "AIController":
+            c["fields"]["Brain"] = brain
+        if c["type"] == "CharacterHealth":
+            c["id"] = ident + "_kit"
+    for child in o["children"]:
+        if child["name"] == "Head":
+            child.update(id=ident + "_head", layer=12)
+    o["children"].append({"name": "Spine", "id": ident + "_spine", "position": [0, 1.3, 0]})
+    o["components"] += [
+        {"type": "Character_Health", "id": ident + "_health", "fields": {
+            "Health": 200, "MaxHealth": 200,
+            "onDieEvent": [
+                {"target": {"ref": ident}, "component": "Enemy", "method": "TuorialDie"},
+                {"target": {"ref": ident + "_kit"}, "method": "Deal", "arg": 100000},
+                {"target": {"ref": ident}, "component": "CapsuleCollider", "method": "SetEnabled", "arg": False},
+                {"target": {"ref": ident + "_head"}, "component": "SphereCollider", "method": "SetEnabled",
+                 "arg": False}]}},
+        {"type": "Enemy", "fields": {"IsAlive": True, "aimPoint": {"ref": ident + "_spine"}}},
+        {"type": "HealthBar", "fields": {
+            "healthLink": {"targetScript": {"ref": ident + "_health"}, "fieldName": "Health"},
+            "HealthbarPrefab": {"template": "HealthBar_Enemy"}, "yOffset": 2.1, "keepSize": True, "scale": 14}},
+        {"type": "WaypointList", "fields": {"Points": [
+            {"Position": [px, 0, pz], "Run": False, "Pause": 1.5} for px, pz in patrol]}},
+    ]
+    return o
+
+
 def template_wave(n, wave_no, enemies):
     return {
         "spawnFromPrefab": True, "releaseWait": 1.5,
@@ -179,6 +222,12 @@ def author(n):
             fields = component(o, "TargetSpot").setdefault("fields", {})
             fields.update(IsUseMyRotation=True, IsHighCover=tall, IsLeftCover=tall)
     waves = manager["waves"]
+    # The graph-AI soldiers join the level's scene wave.
+    scene_wave = next(w for w in waves if not w.get("spawnFromPrefab", True))
+    for name, brain, x, z, patrol in SOLDIERS:
+        level["children"].append(soldier(name, brain, x, z, patrol))
+        scene_wave["enemiesToEnable"].append({"ref": "s0_" + name.lower()})
+    scene_wave["enemyCount"] = len(scene_wave["enemiesToEnable"])
     for extra in L["extra_waves"]:
         waves[-1]["isFinalWave"] = False
         waves.append(template_wave(n, len(waves) + 1, extra))
@@ -204,6 +253,9 @@ def author(n):
         if o.get("id") in ("d0_level", "d1_level") or DESERT_GROUND.match(o["name"]):
             continue
         out.append(copy.deepcopy(o))
+    player = next(o for o in out if o.get("id") == "player")
+    # The soldiers' side sees the player as a combat participant of side 0.
+    player["components"].append({"type": "BaseActor", "fields": {"Side": 0}})
     gm_object = out[0]
     gm = component(gm_object, "GameManager")["fields"]
     gm["levelEneviornmentName"] = "Snow"

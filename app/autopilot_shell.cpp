@@ -94,19 +94,25 @@ bool Autopilot::AnswerRating(double now) {
   }
   if (Shown(kRatePopupThanks)) {
     rateStar_ = -1;
+    popupAnswered_ = false;
     ReactAndTap(now, kRatePopupThanks);
     return true;
   }
   if (Shown(kRatePopupStars)) {
+    // One star a showing: after a high rating the pop-up stays up a moment before it closes, and a
+    // person does not tap it again meanwhile.
+    if (popupAnswered_) return true;
     if (rateStar_ < 0) rateStar_ = 2 + static_cast<int>(Uniform(0.0f, 2.999f));
     if (ReactAndTap(now, std::string(kRatePopupStars) + "/StarButton" + std::to_string(rateStar_))) {
       ++ratings_;
       print_("match", "rate pop-up answered: " + std::to_string(rateStar_ + 1) + " stars");
       rateStar_ = -1;
+      popupAnswered_ = true;
     }
     return true;
   }
   rateStar_ = -1;
+  popupAnswered_ = false;
   return false;
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/runner.h"
 #include "app_fixture.h"
+#include "enemy/character_health.h"
 #include "platform/engine/io/ui.h"
 #include "platform/kit/gun.h"
 #include "session/touch_hints.h"
@@ -61,6 +62,22 @@ TEST_F(Hud, AFreshInstallsFirstLevelTeachesTheControlsAndLaterLevelsDoNot) {
   }
 }
 
+TEST_F(Hud, TheHintsGoAtTheFirstKillForTheRestOfTheLevel) {
+  app::Runner runner(out_, err_);
+  Start(runner, 6);
+  TouchHints* hints = Hints();
+  ASSERT_NE(hints, nullptr) << "no level HUD: " << out_.str();
+  ASSERT_TRUE(hints->hintsShown());
+  GameObject* enemy = GameObject::Find("Enemy_Rifle(Clone)");
+  ASSERT_NE(enemy, nullptr) << "the first wave is out by now";
+  enemy->GetComponent<Character_Health>()->DealDamage(1000);
+  runner.Frame();
+  EXPECT_FALSE(hints->hintsShown());
+  while (runner.realTime() < 9) runner.Frame();
+  EXPECT_FALSE(hints->hintsShown()) << "they do not come back in the level";
+  runner.Finish();
+}
+
 TEST_F(Hud, TheMagazineCountShowsTheReload) {
   app::Runner runner(out_, err_);
   Start(runner, 5);
@@ -78,9 +95,6 @@ TEST_F(Hud, TheMagazineCountShowsTheReload) {
 }
 
 TEST_F(Hud, AFreshInstallsFirstLevelShowsTheCrosshair) {
-  // The crosshair is the level HUD's own component; until the level carries it there is none to see.
-  if (ReadFile(ShippedContent() + "/scenes/Desert_1.json").find(R"("type": "Crosshair")") == std::string::npos)
-    GTEST_SKIP() << "Desert_1 carries no crosshair yet";
   app::Runner runner(out_, err_);
   Start(runner, 6);
   GameObject* reticle = GameObject::Find("Crosshair Reticle/Reticle");

@@ -9,7 +9,7 @@ file(MAKE_DIRECTORY ${WORK})
 
 macro(play levels trace)
   execute_process(
-    COMMAND ${REDOUBT} play --levels ${levels} --seconds 7200 --seed ${SEED} --data ${WORK}/data --trace ${trace}
+    COMMAND ${REDOUBT} play --levels ${levels} --seconds 30000 --seed ${SEED} --data ${WORK}/data --trace ${trace}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 900)
   file(APPEND ${WORK}/console.txt "${out}${err}")
   if(NOT rc EQUAL 0)

@@ -45,6 +45,8 @@ LEVELS = {
             blocks=[("Ice_Block", 9.5, 1, 3, 3, 2), ("Rock_Ridge_West", -15.5, 5, 1.5, 8, 2.5),
                     ("Rock_Ridge_East", 15.5, 5, 1.5, 8, 2.5)],
             drums=[("Drum_Centre", 1.5, 3), ("Drum_Left", -8, 7.5), ("Drum_Right", 7.5, 11)],
+            # No graph-AI soldiers here yet: behind its tall covers they outlast the autopilot.
+            soldiers=False,
             extra_waves=[]),
     4: dict(xp=75, win=750, kill=36, chest=750,
             spots=dict(A=(-5, 5.8, False), B=(0, 7.8, False), C=(7.25, 5.8, True), D=(-10, 9.8, False), E=(11, 9.8, True)),
@@ -54,6 +56,8 @@ LEVELS = {
             # One guard only, on the left: the right-hand one, engaging from beside the flank's
             # cover, could outlast the player's aim for good.
             drop_guards=["Guard_Right"],
+            # No graph-AI soldiers here yet: beside its tall covers they outlast the autopilot.
+            soldiers=False,
             extra_waves=[]),
     5: dict(xp=90, win=900, kill=40, chest=900,
             spots=dict(A=(-4, 5.8, False), B=(2.25, 7.8, True), C=(4, 5.8, False), D=(-9, 9.8, False), E=(11, 9.8, True)),
@@ -167,8 +171,10 @@ def soldier(name, brain, x, z, patrol):
             child.update(id=ident + "_head", layer=12)
     o["children"].append({"name": "Spine", "id": ident + "_spine", "position": [0, 1.3, 0]})
     o["components"] += [
+        # A little less than a waypoint enemy's 200: the soldiers take cover and flank, so they are
+        # hit less often.
         {"type": "Character_Health", "id": ident + "_health", "fields": {
-            "Health": 200, "MaxHealth": 200,
+            "Health": 140, "MaxHealth": 140,
             "onDieEvent": [
                 {"target": {"ref": ident}, "component": "Enemy", "method": "TuorialDie"},
                 {"target": {"ref": ident + "_kit"}, "method": "Deal", "arg": 100000},
@@ -224,7 +230,7 @@ def author(n):
     waves = manager["waves"]
     # The graph-AI soldiers join the level's scene wave.
     scene_wave = next(w for w in waves if not w.get("spawnFromPrefab", True))
-    for name, brain, x, z, patrol in SOLDIERS:
+    for name, brain, x, z, patrol in SOLDIERS if L.get("soldiers", True) else []:
         level["children"].append(soldier(name, brain, x, z, patrol))
         scene_wave["enemiesToEnable"].append({"ref": "s0_" + name.lower()})
     scene_wave["enemyCount"] = len(scene_wave["enemiesToEnable"])

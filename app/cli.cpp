@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "app/brain_command.h"
 #include "app/level_check.h"
 #include "app/play.h"
 #include "app/render_command.h"
@@ -238,10 +239,13 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
       ->required();
   levelCheckCommand->add_option("--content", levelCheck.contentDir, contentHelp)->type_name("DIR");
 
+  const BrainCommands brain(app);
+
   // A word where a command belongs is named, with the commands there are.
+
   const auto named = [&](const CLI::App* command) { return command->get_name() == argv[1]; };
   if (argc > 1 && argv[1][0] != '-' && app.get_subcommands(named).empty()) {
-    err << "redoubt: unknown command \"" << argv[1] << "\"; the commands are play, run, render and level "
+    err << "redoubt: unknown command \"" << argv[1] << "\"; the commands are play, run, render, level and brain "
         << "(redoubt --help lists them)\n";
     return 2;
   }
@@ -259,6 +263,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
   if (playCommand->parsed()) return Play(play, out, err);
   if (renderCommand->parsed()) return Render(render, out, err);
   if (levelCheckCommand->parsed()) return LevelCheck(levelCheck, out, err);
+  if (brain.Parsed()) return brain.Run(out, err);
   return RunScenarioFile(scenarioPath, run, out, err);
 }
 

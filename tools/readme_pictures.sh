@@ -2,9 +2,11 @@
 # Makes the README's pictures from real play: a fresh install played by the autopilot, recorded,
 # and frames of it picked with the help of its trace.
 #   tools/readme_pictures.sh [BUILD_DIR]        (default build/default; build it first)
-# Writes docs/pictures/level.png (Desert_1 in play), docs/pictures/win.png (its win screen, the
-# frame before the autopilot claims) and docs/pictures/map.png (the level map, the moment before
-# the autopilot plays the next level from it).
+# Writes docs/pictures/level.png (Desert_1 in play), docs/pictures/box.png (Desert_1's special box
+# offer, the moment before the autopilot opens it), docs/pictures/win.png (its win screen, the
+# frame before the autopilot claims), docs/pictures/shop.png (the menu's shop, the moment before
+# the autopilot buys) and docs/pictures/map.png (the level map, the moment before the autopilot
+# plays the next level from it).
 # Settings (environment): REDOUBT_README_AT, the second of play of the level picture (22);
 # REDOUBT_README_SEED, the run's seed (1); REDOUBT_README_SECONDS, how long the run may take to
 # reach the level map (300).
@@ -47,6 +49,8 @@ pick() {
 # map to the third; the run ends there.
 run campaign --seconds "$seconds" --levels 3 --record-every "$every"
 pick campaign level $(( at * 60 + 1 )) "$every"
+pick campaign box "$(first_press campaign Canvas/OpenBagPopUpPanel/OpenButton)" "$every"
+pick campaign shop "$(first_press campaign Canvas/ShopPanel/Window/CashPouch)" "$every"
 pick campaign map "$(first_press campaign Canvas/LevelSelection/PlayButton)" "$every"
 # The win screen is up only until the autopilot claims: the same play again, every frame recorded
 # up to the claim, for the last look at it.
@@ -54,4 +58,4 @@ claim="$(first_press campaign Canvas/LevelCompletePanel/ClaimButton)"
 [ -n "$claim" ] || { echo "readme_pictures: the autopilot never claimed a win" >&2; exit 1; }
 run win --seconds "$(( claim / 60 + 1 ))" --record-every 1
 pick win win "$(first_press win Canvas/LevelCompletePanel/ClaimButton)" 1
-echo "readme_pictures: wrote docs/pictures/level.png, win.png and map.png"
+echo "readme_pictures: wrote docs/pictures/level.png, box.png, win.png, shop.png and map.png"

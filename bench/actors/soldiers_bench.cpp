@@ -5,7 +5,8 @@
 // alerts and physics. Counters: heap allocations per steady frame; the bytes and allocations one
 // character's interpreter state costs when it is set up with the soldier brain.
 //
-// REDOUBT_TRACE_ALLOCATIONS=1 prints where the measured frames still allocate.
+// REDOUBT_TRACE_ALLOCATIONS=1 prints where the measured frames still allocate. Instructions of the
+// measured frames alone: valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*' (see below).
 
 #include <benchmark/benchmark.h>
 
@@ -83,6 +84,10 @@ struct Fight {
     World::Frame(kDt);
   }
 
+  // The measured frames, apart from the warm-up ones, for instruction counts of steady frames only:
+  // valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*' actors_bench --benchmark_filter=Fight
+  [[gnu::noinline]] void MeasuredFrame() { Frame(); }
+
   int Firing() const {
     int n = 0;
     for (const Actor* a : soldiers)
@@ -103,7 +108,7 @@ void BM_HundredSoldiersFightOneFrame(benchmark::State& st) {
   bench::TraceAllocations(trace);
   const long long before = bench::Allocations();
   for (auto _ : st) {
-    fight.Frame();
+    fight.MeasuredFrame();
     ++frames;
   }
   const long long allocations = bench::Allocations() - before;

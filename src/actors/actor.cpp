@@ -46,6 +46,9 @@ void Actor::Awake() {
   _brain = Ref<AIController>(go->GetComponent<AIController>());
   _inventory = Ref<kit::CharacterInventory>(go->GetComponent<kit::CharacterInventory>());
   _nearbyActorDelay = 0.5f + Random::Range(-0.2f, 0.2f);
+  // Room for the longest path the mesh gives, so no later path grows the records mid-fight.
+  _path.Reserve(NavMesh::kMaxPathCorners);
+  _tempPath.Reserve(NavMesh::kMaxPathCorners);
 }
 
 void Actor::OnEnable() {

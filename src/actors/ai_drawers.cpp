@@ -1,5 +1,5 @@
 // Graph-AI characters in the world view: the name of the action each one runs, above the motor's
-// own state words, and the cover spot it holds or heads for (a ring on the spot, a dashed line to
+// own state words (below its disc, under them, when a neighbour's words hold the place above), and the cover spot it holds or heads for (a ring on the spot, a dashed line to
 // it while it is on its way); and, for AI movements that ask for it, their destination and path.
 // Registered at static initialisation: the library is linked whole.
 
@@ -8,6 +8,7 @@
 #include "actors/actor.h"
 #include "actors/ai_controller.h"
 #include "actors/ai_movement.h"
+#include "platform/kit/kit_drawers.h"
 #include "platform/render/world_drawers.h"
 #include "platform/render/world_painter.h"
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr Color kActionColor{0.55f, 0.85f, 1.0f, 1.0f};   // light blue: readable over floors and covers
 constexpr Color kSpotColor{0.55f, 0.85f, 1.0f, 0.85f};
-constexpr float kActionOffsetPixels = 44.0f;  // above the motor's words (31 px) and its health bar
 constexpr float kSpotRadius = 0.3f;
 constexpr Color kDestinationColor{1.0f, 0.6f, 0.2f, 0.9f};  // orange, as a debug line
 constexpr Color kPathColor{1.0f, 0.6f, 0.2f, 0.6f};
@@ -50,7 +50,9 @@ void DrawControllers(render::WorldPainter& p) {
       }
     }
     ActionText(*controller, text);
-    if (!text.empty()) p.Label(at, text, kActionColor, 10.0f, kActionOffsetPixels);
+    if (!text.empty())
+      p.Label(at, text, kActionColor, 10.0f,
+              kit::LabelsGoBelow(p, actor->gameObject()) ? kit::kActionBelow : kit::kActionAbove);
   }
 }
 

@@ -36,6 +36,8 @@ AIMovement* AIMovement::Of(const Actor* actor) {
 void AIMovement::Awake() {
   _actor = Ref<Actor>(gameObject()->GetComponent<Actor>());
   _motor = Ref<kit::CharacterMotor>(gameObject()->GetComponent<kit::CharacterMotor>());
+  // Room for the longest path the mesh gives, so no later path grows the record mid-fight.
+  _path.Reserve(NavMesh::kMaxPathCorners);
 }
 
 void AIMovement::OnEnable() {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "graph_ai/ai_cover.h"
@@ -66,36 +68,55 @@ struct Entry {
   const GameObject* object;
   State* state;
 };
-// Few characters run graphs at once; a flat list in registration order keeps look-ups cheap and
-// friend scans deterministic.
-std::vector<Entry>& entries() {
-  static std::vector<Entry> list;
-  static const int listener = World::AddResetListener([] { list.clear(); });
+// A flat list in registration order keeps friend scans deterministic; the index beside it answers
+// "whose state is this object's" without walking every character (a scan asks it per neighbour).
+struct Agents {
+  std::vector<Entry> list;
+  std::unordered_map<const GameObject*, State*> byObject;
+};
+Agents& agents() {
+  static Agents a;
+  static const int listener = World::AddResetListener([] {
+    a.list.clear();
+    a.byObject.clear();
+  });
   (void)listener;
-  return list;
+  return a;
+}
+std::vector<Entry>& entries() { return agents().list; }
+void Remove(const std::function<bool(const Entry&)>& match) {
+  Agents& a = agents();
+  std::erase_if(a.list, [&](const Entry& e) {
+    if (!match(e)) return false;
+    a.byObject.erase(e.object);
+    return true;
+  });
 }
 }  // namespace
 
 void Register(GameObject* object, State* state) {
   if (!object || !state) return;
-  auto& list = entries();
-  std::erase_if(list, [&](const Entry& e) { return e.object == object || e.state == state; });
-  list.push_back({object, state});
+  Remove([&](const Entry& e) { return e.object == object || e.state == state; });
+  entries().push_back({object, state});
+  agents().byObject[object] = state;
 }
 
 void Unregister(const State* state) {
-  std::erase_if(entries(), [&](const Entry& e) { return e.state == state; });
+  Remove([&](const Entry& e) { return e.state == state; });
 }
 
 State* StateOf(const GameObject* object) {
   if (!object) return nullptr;
-  for (const Entry& e : entries())
-    if (e.object == object) return e.state;
-  return nullptr;
+  const auto& index = agents().byObject;
+  const auto it = index.find(object);
+  return it == index.end() ? nullptr : it->second;
 }
 
 int Count() { return static_cast<int>(entries().size()); }
-void Clear() { entries().clear(); }
+void Clear() {
+  agents().list.clear();
+  agents().byObject.clear();
+}
 }  // namespace AIAgents
 
 }  // namespace redoubt::ai

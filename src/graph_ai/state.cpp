@@ -71,7 +71,13 @@ void LayerState::EndUpdate() {
   std::swap(CurrentEvents, FutureEvents);
 }
 
-void LayerState::Add(const EventDesc& desc) { (_isUpdating ? FutureEvents : CurrentEvents).push_back(desc); }
+void LayerState::Add(const EventDesc& desc) {
+  auto& events = _isUpdating ? FutureEvents : CurrentEvents;
+  // Room for a frame's worst burst at the first growth, not one step of doubling per new record:
+  // a character's lists then stop growing early in its first fight.
+  if (events.size() == events.capacity()) events.reserve(std::max<std::size_t>(4, events.capacity() * 2));
+  events.push_back(desc);
+}
 
 // Set-up ----------------------------------------------------------------------------------------
 

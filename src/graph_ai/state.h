@@ -114,7 +114,9 @@ class State {
   bool WasInvestigationTriggered = false, WasSearchTriggered = false, WasTargetTooClose = false;
   Ref<GameObject> TargetSenderThisFrame, TargetSenderLastFrame;
   float TargetSendTimer = 0;  ///< seconds since this character last told its friends
-  NavMeshPath Path;           ///< navigation path record reused by actions
+  /// Navigation path record actions use within one update (shared by every state: paths are
+  /// never kept across updates; room for the longest path, so no query allocates).
+  NavMeshPath& Path = SharedPath();
 
   /// One per brain layer, same index (in this state's storage block).
   std::span<LayerState> Layers;
@@ -292,7 +294,8 @@ class State {
   mutable AIActor* _targetActorCache = nullptr;
   mutable ObjectId _targetActorOf;
   mutable std::int64_t _targetActorFrame = -1;
-  std::vector<Collider*> _colliders;  ///< scratch of cover queries
+  static NavMeshPath& SharedPath();
+  static std::vector<Collider*>& CoverScratch();  ///< scratch of cover queries, shared
 };
 
 /// Speed numbers to the magnitudes given to the actor: Walk 0.5, Run 1, Sprint 2.

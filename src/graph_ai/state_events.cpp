@@ -183,6 +183,10 @@ void State::react(const EventDesc& desc) {
 // Target bookkeeping ------------------------------------------------------------------------------
 
 void State::setTarget(GameObject* object, const Vector3* position, float threshold) {
+  // A brain that drops dead targets never takes one up: the death alert a dying enemy raises also
+  // reaches its hearers as his sound, and friends may still pass on the target they had.
+  if (object && object != Target.get() && _brain && _brain->UnsetDeadTargets)
+    if (AIActor* a = AIActor::Of(object); a && !a->IsAlive()) return;
   bool previous;
   if (object && object != Target.get()) {
     Target = object;

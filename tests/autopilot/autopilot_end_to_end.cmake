@@ -46,7 +46,7 @@ elseif(MODE STREQUAL "star_popup")
   file(WRITE ${WORK}/data/prefs.json [=[{"version": 1, "ints": {"Tutorial": 1, "CurrentLevelIndex": 3,
     "Location0_region_0_level_0": 1, "Location0_region_0_level_1": 1, "Location0_region_0_level_2": 1,
     "RatePromptLevels": 2, "IsFirstTimeRateUsDisplayed": 1}, "floats": {}, "strings": {}}]=])
-  play(1 --seed 3 --content ${WORK}/content)
+  play(1 --seed 4 --content ${WORK}/content)
 endif()
 
 if(MODE STREQUAL "looks")

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "action_fixture.h"
 
 namespace redoubt::ai {
@@ -141,6 +143,24 @@ TEST_F(SearchAction, WhileAimingAPointCountsOnlyAfterBeingInViewForAMoment) {
   Update(0.04f);
   EXPECT_EQ(search_->reports.size(), 1u) << "more than 0.3 s is";
   EXPECT_EQ(Update(0.04f).Type, AIResultType::Finish) << "no point or block left: done";
+}
+
+TEST_F(SearchAction, PointsOutOfReachAreGivenUpAndTheSearchEnds) {
+  Make("Search");
+  Enter();
+  search_->investigable = true;
+  Update(0.05f);  // the starting point, in view
+  search_->investigable = false;
+  search_->Block({-6, 0, 0});
+  search_->Block({3, 0, 9});
+  self_->canMove = false;  // both behind walls the character cannot pass
+  search_->calls.clear();
+  AIResult last;
+  for (int i = 0; i < 10 && last.Type != AIResultType::Finish; ++i) last = Update(0.05f);
+  EXPECT_EQ(last.Type, AIResultType::Finish) << "nothing left it can reach: done, not held for ever";
+  EXPECT_EQ(std::count(search_->calls.begin(), search_->calls.end(), "finish"), 2);
+  EXPECT_EQ(std::count(search_->calls.begin(), search_->calls.end(), "walk"), 0) << "no step toward them";
+  EXPECT_EQ(search_->reports.size(), 1u) << "given up, not reported as investigated";
 }
 
 }  // namespace

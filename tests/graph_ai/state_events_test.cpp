@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "graph_ai/state.h"
 #include "graph_fixture.h"
 #include "platform/engine/engine_fixture.h"
@@ -189,6 +191,49 @@ TEST_F(Events, AlertsFromEnemiesAreHeard) {
   Clear();
   state_.Feed(kit::GeneratedAlert({1, 0, 1}, 20, kit::AlertType::Chat, ally.object, &ally, false));
   EXPECT_FALSE(Has(AIEvent::HearEnemySound));
+}
+
+TEST_F(Events, ADeadEnemyIsDroppedAndNotTakenUpAgain) {
+  // The target's own death alert reaches his hearers as his sound too; a friend may pass on the
+  // target he still had, and a hit may name a dead attacker. None of these revives the target.
+  FakeActor enemy("Enemy", {0, 0, 10}, 2);
+  struct Case {
+    const char* name;
+    std::function<void(State&, FakeActor&)> tell;
+  };
+  const std::vector<Case> cases = {
+      {"his death alert",
+       [](State& s, FakeActor& e) {
+         s.Feed(kit::GeneratedAlert({0, 0, 10}, 20, kit::AlertType::Death, e.object, &e, false));
+       }},
+      {"his sound", [](State& s,
+                       FakeActor& e) { s.Feed(kit::GeneratedAlert({0, 0, 10}, 20, kit::AlertType::GunFire, e.object, &e, false)); }},
+      {"a friend's word",
+       [](State& s, FakeActor& e) {
+         s.Feed(AIEvent::HearFriendTarget, Value(e.object), Value(Vector3(0, 0, 10)), Value(true), Value(), false);
+       }},
+      {"a hit he dealt",
+       [](State& s, FakeActor& e) {
+         s.Feed(AIEvent::GetHit, Value(Vector3(0, 1, 0)), Value(Vector3(0, 0, 1)), Value(e.object), false);
+       }},
+      {"the next frame's look round", [](State& s, FakeActor&) { Step({&s}, 0.6f); }},
+  };
+  for (const Case& c : cases) {
+    enemy.alive = true;
+    state_.SetTarget(enemy.object);
+    ASSERT_EQ(state_.Target.get(), enemy.object) << c.name;
+    enemy.alive = false;
+    state_.Feed(kit::GeneratedAlert({0, 0, 10}, 20, kit::AlertType::Death, enemy.object, &enemy, false));
+    EXPECT_FALSE(state_.Target) << c.name << ": the death drops him";
+    Clear();
+    c.tell(state_, enemy);
+    EXPECT_FALSE(state_.Target) << c.name;
+    EXPECT_FALSE(Has(AIEvent::NewTarget)) << c.name;
+  }
+  // Alive again, he is a target like any other.
+  enemy.alive = true;
+  state_.Feed(AIEvent::GetHit, Value(Vector3(0, 1, 0)), Value(Vector3(0, 0, 1)), Value(enemy.object), false);
+  EXPECT_EQ(state_.Target.get(), enemy.object);
 }
 
 TEST_F(Events, FriendsAreToldAboutTheTarget) {

@@ -2,7 +2,8 @@
 // `InitialPosition`. It drives the character's search memory (adding one when it has none): block
 // by block, nearest first, it picks the best point, walks (or runs, when the path is longer than
 // `WalkDistance`) toward it, aims at it once close, and counts it investigated when it has looked
-// at it for a moment; on the way it glimpses every point it passes. Done when no point is left.
+// at it for a moment; on the way it glimpses every point it passes. A point it cannot walk to is
+// given up. Done when no point is left.
 
 #include <algorithm>
 
@@ -65,6 +66,12 @@ class Search final : public BaseAction {
         search->_lookAtPointTimer = 0;
         search->setPoint(index, walkDistance);
         search->_block->Investigate(i);
+        // A place the character cannot walk to (a walled-off corner) would hold the search for
+        // ever: it is given up, and the next one chosen in the next update.
+        if (AIActor* actor = state.actor(); actor && !actor->CanMoveTo(search->_point.ApproachPosition)) {
+          giveUp(state, *search);
+          return Running();
+        }
       }
       if (!search->_hasPoint) return Running();
     }
@@ -131,6 +138,17 @@ class Search final : public BaseAction {
     search._previousBlockPosition = search._blocks[chosen]->Center();
     search._hasPreviousBlockPosition = true;
     search.takeBlock(chosen);
+  }
+
+  static void giveUp(State& state, AISearch& search) {
+    if (Trace::IsListening()) {
+      const GameObject* self = state.Object();
+      Trace::Write("ai", {{"character", Variant(self ? self->name() : std::string())},
+                          {"action", Variant("Search")},
+                          {"event", Variant("point out of reach")},
+                          {"position", Variant(search._point.Position)}});
+    }
+    search.finishInvestigatingThePoint();
   }
 
   static void finish(State& state, AISearch& search) {

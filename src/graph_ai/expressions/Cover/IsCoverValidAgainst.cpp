@@ -1,7 +1,7 @@
 // IsCoverValidAgainst: whether the character could stand at a spot of a cover and be protected
 // there from an enemy while able to fire at him: the spot lies `MinDistance` to `MaxDistance`
 // (+ 0.5) from the enemy, no other user stands within 1 m of it, and the cover evaluation finds the
-// cover valid against the enemy from there. The enemy is read as a point (its vector payload).
+// cover valid against the enemy from there. The enemy is read as a point (an object at its position).
 
 #include "graph_ai/actions/action_support.h"
 #include "graph_ai/ai_cover.h"
@@ -27,7 +27,10 @@ class IsCoverValidAgainst final : public BaseExpression {
     const kit::Cover* cover = kit::Cover::Of(ObjectOf(state, Cover));
     if (!cover) return Value::Of(false);
     const Vector3 p = state.GetPosition(PositionInCover);
-    const Vector3 enemy = state.Dereference(Enemy).Vector;
+    // An enemy given as an object (a built-in such as Target, whose kind the checker cannot know)
+    // stands at its position, not at the world origin its empty vector payload would give.
+    const Value& e = state.Dereference(Enemy);
+    const Vector3 enemy = e.Type == ValueType::Object ? state.GetPosition(e) : e.Vector;
     const float d = Vector3::Distance(p, enemy);
     if (!(d >= FloatOf(state, MinDistance) && d <= FloatOf(state, MaxDistance) + 0.5f)) return Value::Of(false);
     const AICoverEvaluation& evaluation = AICoverEvaluation::Get();

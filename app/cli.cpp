@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "app/brain_command.h"
+#include "app/level_check.h"
 #include "app/play.h"
 #include "app/render_command.h"
 #include "app/scenario_run.h"
@@ -228,12 +229,23 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
   renderCommand->add_flag("-v,--verbose", render.runner.verbose, "Print info lines of the log too");
   AddLookOptions(renderCommand, render.runner.view);
 
-  // A word where a command belongs is named, with the commands there are.
+  LevelCheckOptions levelCheck;
+  CLI::App* levelCommand = app.add_subcommand("level", "Tools for level scenes");
+  levelCommand->require_subcommand(1);
+  CLI::App* levelCheckCommand = levelCommand->add_subcommand(
+      "check", "Report what makes level scenes unplayable or wrong (exit 1 on any problem)");
+  levelCheckCommand->add_option("scenes", levelCheck.scenes, "Scene names of content/scenes/, or scene files")
+      ->type_name("SCENE...")
+      ->required();
+  levelCheckCommand->add_option("--content", levelCheck.contentDir, contentHelp)->type_name("DIR");
+
   const BrainCommands brain(app);
+
+  // A word where a command belongs is named, with the commands there are.
 
   const auto named = [&](const CLI::App* command) { return command->get_name() == argv[1]; };
   if (argc > 1 && argv[1][0] != '-' && app.get_subcommands(named).empty()) {
-    err << "redoubt: unknown command \"" << argv[1] << "\"; the commands are play, run and render "
+    err << "redoubt: unknown command \"" << argv[1] << "\"; the commands are play, run, render, level and brain "
         << "(redoubt --help lists them)\n";
     return 2;
   }
@@ -250,6 +262,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
 
   if (playCommand->parsed()) return Play(play, out, err);
   if (renderCommand->parsed()) return Render(render, out, err);
+  if (levelCheckCommand->parsed()) return LevelCheck(levelCheck, out, err);
   if (brain.Parsed()) return brain.Run(out, err);
   return RunScenarioFile(scenarioPath, run, out, err);
 }

@@ -57,7 +57,7 @@ TEST_F(Hud, AFreshInstallsFirstLevelTeachesTheControlsAndLaterLevelsDoNot) {
       ASSERT_NE(go, nullptr) << edge;
       EXPECT_FALSE(go->GetComponent<Image>()->raycastTarget) << edge;
     }
-    EXPECT_EQ(TextAt("Canvas/GamePlayPanel/WeaponButton/Ammo"), "30 / 210");
+    EXPECT_EQ(TextAt("Canvas/GamePlayPanel/WeaponButton/Ammo"), "30 / 450");
     runner.Finish();
   }
 }
@@ -87,7 +87,7 @@ TEST_F(Hud, TheMagazineCountShowsTheReload) {
   ASSERT_NE(gun, nullptr);
   gun->LoadedBulletCount = 12;
   runner.Frame();
-  EXPECT_EQ(TextAt("Canvas/GamePlayPanel/WeaponButton/Ammo"), "12 / 228");
+  EXPECT_EQ(TextAt("Canvas/GamePlayPanel/WeaponButton/Ammo"), "12 / 468");
   ASSERT_TRUE(gun->StartReload());
   runner.Frame();
   EXPECT_EQ(TextAt("Canvas/GamePlayPanel/WeaponButton/Ammo"), "RELOADING");

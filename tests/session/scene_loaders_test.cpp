@@ -27,6 +27,7 @@ TEST_F(SceneLoadersTest, TheSplashGoesToTheTutorialLevelOrToItsNamedScene) {
     int tutorial;
     int levelIndex;
     const char* expected;
+    int locationIndex = 0;
   };
   const Case cases[] = {
       {"fresh install", 0, 0, "Desert_1"},
@@ -35,6 +36,8 @@ TEST_F(SceneLoadersTest, TheSplashGoesToTheTutorialLevelOrToItsNamedScene) {
       {"outside tutorial mode", 1, 1, "Test_Session_Menu"},
       {"outside tutorial mode, any index", 1, 7, "Test_Session_Menu"},
       {"tutorial scene missing", 0, 7, "Test_Session_Menu"},
+      // The first level of the second location completed: the map, not the Desert's second level.
+      {"tutorial past the first location", 0, 1, "Test_Session_Menu", 1},
   };
   for (const Case& c : cases) {
     World::Reset();
@@ -43,6 +46,7 @@ TEST_F(SceneLoadersTest, TheSplashGoesToTheTutorialLevelOrToItsNamedScene) {
     WriteStubScene("Desert_2");
     GameProgress::SetTutorial(c.tutorial);
     GameProgress::SetCurrentLevelIndex(c.levelIndex);
+    GameProgress::SetCurrentLocationIndex(c.locationIndex);
     LogCapture log;
     ASSERT_TRUE(SceneManager::LoadSceneImmediate("Test_Session_Splash"));
     RunFor(2.9f);

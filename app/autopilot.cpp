@@ -56,6 +56,7 @@ Autopilot::Autopilot(AutopilotSettings settings, PrintFn print)
     lastSeen_ = nullptr;
     reactAt_ = -1;
     rateStar_ = -1;
+    popupAnswered_ = false;
     boxTapped_ = false;
     if (shop_ != Shop::Done) shop_ = Shop::NotYet;
   });

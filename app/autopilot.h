@@ -177,6 +177,7 @@ class Autopilot {
   double reactAt_ = -1;       // a reaction wait under way for ReactAndTap
   std::string reactTo_;
   int rateStar_ = -1;         // the star chosen in the rate dialog up now
+  bool popupAnswered_ = false;  // the star pop-up up now was given its star
   bool boxTapped_ = false;    // the offer up now was answered
   int purchases_ = 0, ratings_ = 0, boxes_ = 0;
 };

@@ -30,6 +30,7 @@ inline constexpr std::string_view kMapBack = "Canvas/LevelSelection/BackButton";
 inline constexpr std::string_view kShopButton = "Canvas/MainMenu/ShopButton";
 inline constexpr std::string_view kShopPanel = "Canvas/ShopPanel";
 inline constexpr std::string_view kShopBuy = "Canvas/ShopPanel/Window/CashPouch";
+inline constexpr std::string_view kShopBuyPrice = "Canvas/ShopPanel/Window/CashPouch/Price";
 inline constexpr std::string_view kShopClose = "Canvas/ShopPanel/Window/CloseButton";
 inline constexpr std::string_view kMenuCash = "Canvas/MainMenu/Currencies/Cash/Amount";
 // The rate dialog (either orientation), the in-game star pop-up and its thank-you panel.

@@ -15,8 +15,10 @@ using namespace screen;
 
 namespace {
 
-// Seconds the shop gets to open once its button is pressed, and a purchase to show in the cash.
+// Seconds the shop gets to open once its button is pressed, its prices to arrive (the store's
+// buttons ask for them 5 s after they appear), and a purchase to show in the cash.
 constexpr double kShopOpenWait = 5.0;
+constexpr double kPriceWait = 8.0;
 constexpr double kPurchaseWait = 4.0;
 
 std::string ShownText(std::string_view path) {
@@ -94,19 +96,25 @@ bool Autopilot::AnswerRating(double now) {
   }
   if (Shown(kRatePopupThanks)) {
     rateStar_ = -1;
+    popupAnswered_ = false;
     ReactAndTap(now, kRatePopupThanks);
     return true;
   }
   if (Shown(kRatePopupStars)) {
+    // One star a showing: after a high rating the pop-up stays up a moment before it closes, and a
+    // person does not tap it again meanwhile.
+    if (popupAnswered_) return true;
     if (rateStar_ < 0) rateStar_ = 2 + static_cast<int>(Uniform(0.0f, 2.999f));
     if (ReactAndTap(now, std::string(kRatePopupStars) + "/StarButton" + std::to_string(rateStar_))) {
       ++ratings_;
       print_("match", "rate pop-up answered: " + std::to_string(rateStar_ + 1) + " stars");
       rateStar_ = -1;
+      popupAnswered_ = true;
     }
     return true;
   }
   rateStar_ = -1;
+  popupAnswered_ = false;
   return false;
 }
 
@@ -135,6 +143,7 @@ bool Autopilot::UseShop(double now) {
     case Shop::NotYet:
       if (inShop) {
         shop_ = Shop::Opening;
+        shopSince_ = now;
       } else if (onMap) {
         ReactAndTap(now, kMapBack);  // the shop is on the main screen
       } else if (!Shown(kShopButton)) {
@@ -152,6 +161,8 @@ bool Autopilot::UseShop(double now) {
         shop_ = Shop::Done;
         return false;
       }
+      // A person reads the price before buying: wait while the button still says "Loading...".
+      if (ShownText(kShopBuyPrice) == "Loading..." && now - shopSince_ <= kPriceWait) return true;
       cashBefore_ = ShownText(kMenuCash);
       if (ReactAndTap(now, kShopBuy)) {
         shop_ = Shop::Buying;

@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <ostream>
 
+#include "app/brain_command.h"
+#include "app/level_check.h"
 #include "app/play.h"
 #include "app/render_command.h"
 #include "app/scenario_run.h"
@@ -102,6 +105,8 @@ void AddLookOptions(CLI::App* command, ViewSettings& view) {
       ->type_name("PX")
       ->check(Within(1, 400))
       ->capture_default_str();
+  command->add_flag("--debug-overlay", view.debugOverlay,
+                    "Also draw what developers need: characters' state words, the ad placements shown");
 }
 
 void AddViewOptions(CLI::App* command, ViewSettings& view) {
@@ -133,6 +138,10 @@ struct Commands {
   CLI::App* playCommand = nullptr;
   CLI::App* runCommand = nullptr;
   CLI::App* renderCommand = nullptr;
+  LevelCheckOptions levelCheck;
+  CLI::App* levelCommand = nullptr;
+  CLI::App* levelCheckCommand = nullptr;
+  std::unique_ptr<BrainCommands> brain;
   Commands();
   int Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool runIt);
 };
@@ -216,6 +225,10 @@ Commands::Commands() {
       ->check(Within(0))
       ->capture_default_str();
   renderCommand->add_option("--out", render.outPath, "The picture to write")->type_name("FILE.png")->required();
+  renderCommand->add_option("--level", render.level,
+                            "With a level scene: the level object to play (default: the stored level, else the "
+                            "scene's first)")
+      ->type_name("NAME");
   renderCommand
       ->add_option("--data", render.runner.dataDir,
                    "Data folder for preferences (default: a fresh temporary folder, removed at the end)")
@@ -231,13 +244,25 @@ Commands::Commands() {
       ->capture_default_str();
   renderCommand->add_flag("-v,--verbose", render.runner.verbose, "Print info lines of the log too");
   AddLookOptions(renderCommand, render.runner.view);
+
+  levelCommand = app.add_subcommand("level", "Tools for level scenes");
+  levelCommand->require_subcommand(1);
+  levelCheckCommand = levelCommand->add_subcommand(
+      "check", "Report what makes level scenes unplayable or wrong (exit 1 on any problem)");
+  levelCheckCommand->add_option("scenes", levelCheck.scenes, "Scene names of content/scenes/, or scene files")
+      ->type_name("SCENE...")
+      ->required();
+  levelCheckCommand->add_option("--content", levelCheck.contentDir, contentHelp)->type_name("DIR");
+
+  brain = std::make_unique<BrainCommands>(app);
 }
 
 int Commands::Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool runIt) {
   // A word where a command belongs is named, with the commands there are.
+
   const auto named = [&](const CLI::App* command) { return command->get_name() == argv[1]; };
   if (argc > 1 && argv[1][0] != '-' && app.get_subcommands(named).empty()) {
-    err << "redoubt: unknown command \"" << argv[1] << "\"; the commands are play, run and render "
+    err << "redoubt: unknown command \"" << argv[1] << "\"; the commands are play, run, render, level and brain "
         << "(redoubt --help lists them)\n";
     return 2;
   }
@@ -255,6 +280,8 @@ int Commands::Parse(int argc, const char* const* argv, std::ostream& out, std::o
   if (!runIt) return 0;
   if (playCommand->parsed()) return Play(play, out, err);
   if (renderCommand->parsed()) return Render(render, out, err);
+  if (levelCheckCommand->parsed()) return LevelCheck(levelCheck, out, err);
+  if (brain->Parsed()) return brain->Run(out, err);
   return RunScenarioFile(scenarioPath, run, out, err);
 }
 

@@ -5,6 +5,7 @@
 //   redoubt run SCENARIO.json [--data DIR] [--content DIR] [--trace FILE] [--verbose] [VIEW]
 //   redoubt render SCENE --at SECONDS --out FILE.png [--data DIR] [--content DIR] [--seed N] [--fps F]
 //                  [--follow NAME] [--scale PX]
+//   redoubt brain catalogue|check|draw|import|export ...   (the brain tools: app/brain_command.h)
 // VIEW: [--record DIR] [--record-every N] [--window] [--screenshot FILE.png] [--mute] [--follow NAME]
 //       [--scale PX]
 // `redoubt --help` and `redoubt COMMAND --help` list every option.

@@ -1,5 +1,6 @@
 #include "app/match_report.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/autopilot_screen.h"
@@ -48,6 +49,15 @@ void MatchReport::Update() {
     lastAlive_ = 0;
     lastHeadshots_ = gm->headshotcount;
     healthQuarter_ = 4;
+    const std::string& scene = SceneManager::GetActiveScene()->name();
+    if (scene == levelScene_ && !levelDone_) {
+      ++restarts_;
+    } else {
+      levelScene_ = scene;
+      const int from[5] = {kills_, headshots_, failures_, revives_, restarts_};
+      std::copy(from, from + 5, levelFrom_);
+    }
+    levelDone_ = false;
     print_("match", SceneManager::GetActiveScene()->name() + " started: " + level->gameObject()->name() + ", " +
                         std::to_string(level->waves.size()) + " waves" +
                         (health ? ", player health " + Int(health->Health) : ""));
@@ -94,6 +104,7 @@ void MatchReport::Update() {
   }
   if (!winReported_ && ShownObject(kWinPanel)) {
     winReported_ = true;
+    levelDone_ = true;
     ++completions_;
     // The figures as the win screen shows them, or as the level holds them without one.
     int xp = level->XpPoints, win = level->WinReward, killCash = level->KillReward * level->TotalKills;
@@ -105,6 +116,11 @@ void MatchReport::Update() {
     print_("match", "completed: " + std::to_string(xp) + " XP, " + std::to_string(win) + " win cash, " +
                         std::to_string(killCash) + " kill cash (" + std::to_string(kills) + " kills), " +
                         std::to_string(gold) + " headshot gold (" + std::to_string(heads) + ")");
+    print_("match", "level " + levelScene_ + ": " + std::to_string(level->waves.size()) + " waves, " +
+                        std::to_string(kills_ - levelFrom_[0]) + " kills, " + std::to_string(headshots_ - levelFrom_[1]) +
+                        " headshots, " + std::to_string(failures_ - levelFrom_[2]) + " failures, " +
+                        std::to_string(revives_ - levelFrom_[3]) + " revives, " +
+                        std::to_string(restarts_ - levelFrom_[4]) + " restarts");
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // MatchReport: what happens in the levels, as console lines, whoever plays — the autopilot headless
 // or a person at the window. One line per level start, wave, kill, headshot, step of the player's
-// health (each quarter lost), failure, revive and completion with the win screen's figures.
+// health (each quarter lost), failure, revive and completion with the win screen's figures, then
+// the level's own line: its waves, kills, headshots, failures, revives and restarts.
 //
 // It reads the session as the screens show it and changes nothing. Call Update once a frame, before
 // the frame runs; a scene load starts the next level's report.
@@ -51,6 +52,12 @@ class MatchReport {
   bool failReported_ = false;
   bool winReported_ = false;
   int failures_ = 0, revives_ = 0, kills_ = 0, headshots_ = 0, completions_ = 0;
+  // The level under way and the counts at its first start, for its line when it is completed: the
+  // same scene loaded again before its win is a restart and keeps them.
+  std::string levelScene_;
+  bool levelDone_ = true;
+  int restarts_ = 0;
+  int levelFrom_[5] = {};  // kills, headshots, failures, revives, restarts
 };
 
 }  // namespace redoubt::app

@@ -38,6 +38,7 @@ bool RunView::Start(const ViewSettings& settings, std::string* error) {
   render::RenderSettings look;
   look.follow = settings.follow;
   look.pixelsPerMetre = settings.pixelsPerMetre;
+  look.debugOverlay = settings.debugOverlay;
   renderer_ = std::make_shared<render::FrameRenderer>(look);
   if (!settings.recordDir.empty()) {
     recorder_ = std::make_unique<render::FrameRecorder>(renderer_, settings.recordDir, settings.recordEvery);

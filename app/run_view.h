@@ -37,6 +37,7 @@ struct ViewSettings {
   bool mute = false;           ///< with a window: no sound
   std::string follow;          ///< object the world view centres on; empty: the one tagged "Player"
   float pixelsPerMetre = 24;   ///< world view scale
+  bool debugOverlay = false;   ///< also draw state words and ad placements (`--debug-overlay`)
 
   bool any() const { return !recordDir.empty() || window; }
 };

@@ -15,6 +15,7 @@
 
 namespace {
 std::atomic<long long> gAllocations{0};
+std::atomic<long long> gBytes{0};
 
 // Allocation tracing: distinct call stacks with their counts, in static storage, so that tracing
 // adds no allocation of its own. Single-threaded use (the benchmarks run one thread).
@@ -54,12 +55,14 @@ void Record() {
 
 void* Allocate(std::size_t size) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
+  gBytes.fetch_add(static_cast<long long>(size), std::memory_order_relaxed);
   Record();
   return std::malloc(size ? size : 1);
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
+  gBytes.fetch_add(static_cast<long long>(size), std::memory_order_relaxed);
   Record();
   // aligned_alloc wants a size that is a whole multiple of the alignment (and not zero).
   const std::size_t a = static_cast<std::size_t>(align);
@@ -69,6 +72,7 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 }  // namespace
 
 long long redoubt::bench::Allocations() { return gAllocations.load(std::memory_order_relaxed); }
+long long redoubt::bench::AllocatedBytes() { return gBytes.load(std::memory_order_relaxed); }
 
 void redoubt::bench::TraceAllocations(bool on) {
   if (on && !gTracing.load()) {

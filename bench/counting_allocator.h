@@ -5,6 +5,8 @@
 namespace redoubt::bench {
 /// Heap allocations (operator new of any form) since the program started.
 long long Allocations();
+/// Bytes asked for by those allocations (what is freed is not subtracted).
+long long AllocatedBytes();
 
 /// While on, every allocation records its call stack (counted per distinct stack, in a fixed table
 /// so that recording allocates nothing itself). Off by default; for finding where a steady frame

@@ -26,21 +26,24 @@ struct FuzzResult : BaseAction {
   }
 };
 struct FuzzValue : BaseExpression {
-  redoubt::ai::Value Value;
+  redoubt::ai::Value Value{0.0f};
   std::vector<redoubt::ai::Value> Values;
-  redoubt::ai::Value Evaluate(int, State& state) override {
+  const redoubt::ai::Value& Evaluate(int, State& state) override {
     for (const auto& v : Values) state.Dereference(v);
     return Value;
   }
 };
 const NodeClassRegistration kResult = RegisterNodeClass<FuzzResult>("FuzzResult")
+                                          .Folder("Tests")
                                           .Success("Done")
                                           .SuccessParameter("Result", ValueType::Float)
                                           .Failure("Failed")
-                                          .Field("Result", &FuzzResult::Result)
-                                          .Field("Time", &FuzzResult::Time);
-const NodeClassRegistration kValue =
-    RegisterNodeClass<FuzzValue>("FuzzValue").Field("Value", &FuzzValue::Value).Field("Values", &FuzzValue::Values);
+                                          .Field("Result", &FuzzResult::Result, FieldOptions().AcceptAny())
+                                          .Field("Time", &FuzzResult::Time, FieldOptions().AcceptAny());
+const NodeClassRegistration kValue = RegisterNodeClass<FuzzValue>("FuzzValue")
+                                         .Folder("Tests")
+                                         .Field("Value", &FuzzValue::Value, FieldOptions().AcceptAny())
+                                         .Field("Values", &FuzzValue::Values, FieldOptions().AcceptAny());
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -45,7 +45,7 @@ declare -A corpus=(
   [remote_config_fuzz]=remote_config [store_settings_fuzz]=store [graph_asset_fuzz]=graph
   [device_settings_fuzz]=device_settings [scenario_fuzz]=scenario [ad_settings_fuzz]=ad_settings
   [build_list_fuzz]=build_list [assets_fuzz]=assets [materials_fuzz]=materials
-  [review_settings_fuzz]=review_settings [command_line_fuzz]=command_line
+  [review_settings_fuzz]=review_settings [command_line_fuzz]=command_line [brain_compact_fuzz]=brain_compact
 )
 if [ ${#targets[@]} -eq 0 ]; then
   mapfile -t targets < <(printf '%s\n' "${!corpus[@]}" | sort)
@@ -91,7 +91,9 @@ run_one() {
   rm -rf "$findings"
   mkdir -p "$work" "$findings"
   # -timeout: one input taking 10 s is a finding; -rss_limit_mb keeps four runs within the machine.
-  build/fuzz/fuzz/"$t" "$work" "fuzz/corpus/$name" -dict="fuzz/dict/$name.dict" -max_len="$max_len" \
+  local dict=()
+  [ -f "fuzz/dict/$name.dict" ] && dict=(-dict="fuzz/dict/$name.dict")
+  build/fuzz/fuzz/"$t" "$work" "fuzz/corpus/$name" "${dict[@]}" -max_len="$max_len" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$findings/" -close_fd_mask=1 >"$out/$t.log" 2>&1 || true
 }

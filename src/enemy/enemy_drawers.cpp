@@ -61,10 +61,14 @@ void DrawSpots(render::WorldPainter& p) {
         if (auto* spot = Enabled<TargetSpot>(go)) {
           const Vector3 at = go->transform()->position();
           if (!p.Sees(at, kSpotRadius)) return;
-          if (spot->isSpotReserved)
-            p.Circle(at, kSpotRadius, FromArgb(C::ReservedSpot), Color{0.25f, 0.15f, 0.0f, 1.0f}, 1.5f);
-          else
+          if (spot->isSpotReserved) {
+            // A diamond, so that a held spot never reads as a character's disc.
+            const Vector3 diamond[4] = {at + Vector3{0, 0, kSpotRadius}, at + Vector3{kSpotRadius, 0, 0},
+                                        at + Vector3{0, 0, -kSpotRadius}, at + Vector3{-kSpotRadius, 0, 0}};
+            p.Polygon(diamond, FromArgb(C::ReservedSpot), Color{0.25f, 0.15f, 0.0f, 1.0f}, 1.5f);
+          } else {
             p.Ring(at, kSpotRadius, FromArgb(C::FreeSpot), 2.0f);
+          }
           // A high-cover spot gets a bar on the side its enemy leans out of.
           if (spot->IsHighCover) {
             const Vector3 right = go->transform()->right();
@@ -191,12 +195,8 @@ void DrawCharacters(render::WorldPainter& p) {
         auto* brain = Enabled<AIBrain>(go);
         auto* motor = Enabled<PlayerMovementController>(go);
         if (brain || motor) return DrawEnemy(p, go, brain, motor);
-        if (go->GetComponent<DrumBlast>()) return;  // drawn with the drums
-        // Anything else the combat damages (breakables, targets): a bar while it lives.
-        if (auto* health = Character_Health::Get(go); health && health->Health > 0 && p.Sees(go->transform()->position(), 1)) {
-          const float f = HealthFraction(*health);
-          p.HealthBar(go->transform()->position(), f, HealthColor(f), 24.0f, 16.0f);
-        }
+        // Drums are drawn with the drums; anything else the combat damages (breakables) is a prop,
+        // drawn as its box: no character's health bar over it.
       },
       false);
 }
@@ -211,9 +211,14 @@ void DrawDrums(render::WorldPainter& p) {
         const Character_Health* health = Character_Health::Get(go);
         const bool blown = health && health->Health <= 0;
         if (!blown) {
+          // A barrel seen from above: a square lid with a hazard ring and its bung, so that it never
+          // reads as a character (a disc with a nose and a bar).
+          const float r = drum->bigCylinder ? 0.6f : 0.35f;
           p.Ring(at, drum->damageRadius, FromArgb(C::Drum, 0.25f), 1.0f);
-          p.Circle(at, drum->bigCylinder ? 0.6f : 0.35f, FromArgb(C::Drum), Color{0.1f, 0.05f, 0.05f, 1}, 1.5f);
-          if (health) p.HealthBar(at, HealthFraction(*health), HealthColor(HealthFraction(*health)), 20.0f, 14.0f);
+          const Vector3 lid[4] = {at + Vector3{-r, 0, -r}, at + Vector3{r, 0, -r}, at + Vector3{r, 0, r}, at + Vector3{-r, 0, r}};
+          p.Polygon(lid, FromArgb(C::Drum), Color{0.1f, 0.05f, 0.0f, 1}, 2.0f);
+          p.Ring(at, r * 0.7f, FromArgb(C::DrumHazard), 2.5f);
+          p.Circle(at + Vector3{r * 0.35f, 0, r * 0.35f}, r * 0.15f, Color{0.1f, 0.05f, 0.0f, 0.9f});
         }
         // The blast this drum set off, with the radius it really damaged.
         if (GameObject* blast = drum->DestroyDrum.get(); blast && blast->activeInHierarchy())

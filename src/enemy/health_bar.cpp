@@ -4,6 +4,7 @@
 
 #include "enemy/character_health.h"
 #include "enemy/healthbar_root.h"
+#include "platform/render/ui_in_pictures.h"
 
 namespace redoubt {
 namespace {
@@ -67,6 +68,9 @@ void HealthBar::Start() {
     rootObject->AddComponent<HealthbarRoot>();
   }
   rootObject->transform()->SetAsFirstSibling();
+  // The bars follow their enemies through the game's camera; the top-down pictures draw them over
+  // the enemies themselves (enemy_drawers.h).
+  render::UiInPictures::LeaveOut(rootObject);
   healthbarRoot = Ref<HealthbarRoot>(rootObject->GetComponent<HealthbarRoot>());
 
   GameObject* bar = Instantiate(HealthbarPrefab.get(), Vector3(-1000, -1000, 0), Quaternion::identity());

@@ -1,10 +1,18 @@
-// Actor look-ups and the registry of running interpreters.
+// The seams to the characters: actor look-ups, the registry of running interpreters, the search
+// memory's flag and look-up, and the installed cover evaluation.
 
 #include "graph_ai/ai_actor.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
+#include "graph_ai/ai_cover.h"
+#include "graph_ai/ai_search.h"
+
+#include "platform/engine/component.h"
 #include "platform/engine/world.h"
 #include "platform/kit/actor_registry.h"
 
@@ -21,42 +29,94 @@ AIActor* AIActor::Of(const GameObject* object) {
   return Of(kit::ActorRegistry::Global().ActorOf(object));
 }
 
+void SustainedBool::Set(bool value, float dt, float threshold) {
+  Timer += dt;
+  if (threshold <= 0.0f) {
+    Timer = 0.0f;
+    Value = value;
+    return;
+  }
+  if (Timer >= threshold) {
+    Timer = std::fmod(Timer, threshold);
+    Value = value;
+  }
+}
+
+AISearch* AISearch::Of(Component* component) { return component ? dynamic_cast<AISearch*>(component) : nullptr; }
+
+namespace {
+// Finds nothing: the graph runs without the actors subsystem (its own tests) until one is installed.
+class NeutralCoverEvaluation final : public AICoverEvaluation {
+ public:
+  bool Consider(const kit::Cover&, Vector3&, Vector3, float, float, const AIActor*) const override { return false; }
+  bool IsValidCoverAgainst(const kit::Cover&, Vector3, Vector3) const override { return false; }
+  bool IsValidCoverFrom(const kit::Cover&, Vector3, Vector3) const override { return false; }
+  bool IsCoverPositionFree(const kit::Cover&, Vector3, float, const AIActor*) const override { return true; }
+};
+const NeutralCoverEvaluation kNeutralCovers;
+const AICoverEvaluation* installedCovers = &kNeutralCovers;
+}  // namespace
+
+const AICoverEvaluation& AICoverEvaluation::Get() { return *installedCovers; }
+void AICoverEvaluation::Install(const AICoverEvaluation* evaluation) {
+  installedCovers = evaluation ? evaluation : &kNeutralCovers;
+}
+
 namespace AIAgents {
 namespace {
 struct Entry {
   const GameObject* object;
   State* state;
 };
-// Few characters run graphs at once; a flat list in registration order keeps look-ups cheap and
-// friend scans deterministic.
-std::vector<Entry>& entries() {
-  static std::vector<Entry> list;
-  static const int listener = World::AddResetListener([] { list.clear(); });
+// A flat list in registration order keeps friend scans deterministic; the index beside it answers
+// "whose state is this object's" without walking every character (a scan asks it per neighbour).
+struct Agents {
+  std::vector<Entry> list;
+  std::unordered_map<const GameObject*, State*> byObject;
+};
+Agents& agents() {
+  static Agents a;
+  static const int listener = World::AddResetListener([] {
+    a.list.clear();
+    a.byObject.clear();
+  });
   (void)listener;
-  return list;
+  return a;
+}
+std::vector<Entry>& entries() { return agents().list; }
+void Remove(const std::function<bool(const Entry&)>& match) {
+  Agents& a = agents();
+  std::erase_if(a.list, [&](const Entry& e) {
+    if (!match(e)) return false;
+    a.byObject.erase(e.object);
+    return true;
+  });
 }
 }  // namespace
 
 void Register(GameObject* object, State* state) {
   if (!object || !state) return;
-  auto& list = entries();
-  std::erase_if(list, [&](const Entry& e) { return e.object == object || e.state == state; });
-  list.push_back({object, state});
+  Remove([&](const Entry& e) { return e.object == object || e.state == state; });
+  entries().push_back({object, state});
+  agents().byObject[object] = state;
 }
 
 void Unregister(const State* state) {
-  std::erase_if(entries(), [&](const Entry& e) { return e.state == state; });
+  Remove([&](const Entry& e) { return e.state == state; });
 }
 
 State* StateOf(const GameObject* object) {
   if (!object) return nullptr;
-  for (const Entry& e : entries())
-    if (e.object == object) return e.state;
-  return nullptr;
+  const auto& index = agents().byObject;
+  const auto it = index.find(object);
+  return it == index.end() ? nullptr : it->second;
 }
 
 int Count() { return static_cast<int>(entries().size()); }
-void Clear() { entries().clear(); }
+void Clear() {
+  agents().list.clear();
+  agents().byObject.clear();
+}
 }  // namespace AIAgents
 
 }  // namespace redoubt::ai

@@ -1,10 +1,17 @@
 #pragma once
 // The seams between the interpreter and the characters it runs for.
 //
-// `AIActor` is what the interpreter and its built-in values read of a combat participant. The
-// game's actor component (BaseActor / Actor) implements it beside the kit's `KitActor`; the
-// interpreter finds the actor of a scene object through the kit's actor registry and a cross-cast,
-// so it never includes the actors subsystem (which builds on this one for its AI controller).
+// `AIActor` is what the interpreter, its built-in values and the catalogue of actions read of and
+// command to a combat participant. The game's actor component (BaseActor / Actor) implements it
+// beside the kit's `KitActor`; the interpreter finds the actor of a scene object through the kit's
+// actor registry and a cross-cast, so it never includes the actors subsystem (which builds on this
+// one for its AI controller). The graph drives a character only through this interface: there is
+// no way from here to the kit participant behind it. A query of the kit's registry that must leave
+// the character out compares `AIActor::Of(found)` with its own actor.
+//
+// The character's search memory (`AISearch`, ai_search.h) is reached through `GetSearchState`, and
+// the cover evaluation through `AICoverEvaluation::Get()` (ai_cover.h); both are implemented by the
+// actors subsystem.
 //
 // `AIAgents` is the registry of running interpreters by character object: the AI controller
 // registers its `State` in OnEnable and unregisters it in OnDisable. It answers "does this object
@@ -34,13 +41,12 @@ struct WeaponDescription;
 namespace redoubt::ai {
 
 class State;
+class AISearch;
 
 class AIActor {
  public:
   /// The character's scene object.
   virtual GameObject* ActorGameObject() const = 0;
-  /// The same participant as the kit's registry knows it.
-  virtual kit::KitActor* Kit() = 0;
   /// Feet position, metres.
   virtual Vector3 Position() const = 0;
   /// Unit horizontal forward direction of the body.
@@ -49,7 +55,9 @@ class AIActor {
   virtual Vector3 MoveDirection() const = 0;
   /// Where the head faces (sight tests).
   virtual Vector3 HeadDirection() const = 0;
-  virtual std::int32_t Side() const = 0;
+  /// Team side; actors of equal side are friends. The same query as the kit's `KitActor::ActorSide`
+  /// (a participant implementing both answers both with one function).
+  virtual std::int32_t ActorSide() const = 0;
   virtual bool IsAlive() const = 0;
   virtual bool IsAlerted() const = 0;
   /// The cover the actor occupies, or null.
@@ -64,6 +72,7 @@ class AIActor {
   virtual Vector3 RelativeTopPosition() const = 0;
   virtual Vector3 RelativeStandingTopPosition() const = 0;
   Vector3 TopPosition() const { return Position() + RelativeTopPosition(); }
+  Vector3 StandingTopPosition() const { return Position() + RelativeStandingTopPosition(); }
   /// The kit's view-distance rule for this actor's zones.
   virtual float GetViewDistance(float viewDistance, bool isAlerted) const = 0;
   /// The character's animator, or null.
@@ -104,6 +113,15 @@ class AIActor {
   virtual bool IsInLowCover() const { return false; }
   virtual bool IsReloading() const { return false; }
   virtual bool IsPerformingCustomAction() const { return false; }
+  /// Kit health of the character, 1000000000 without a health component.
+  virtual float Health() const { return 1000000000.0f; }
+  /// The destination `InputMoveTo` keeps, and whether there is one (it lasts while renewed every frame).
+  virtual bool HasMoveTarget() const { return false; }
+  virtual Vector3 MoveTarget() const { return Position(); }
+  /// Remaining path length to the destination, metres (the straight distance until a path exists).
+  virtual float MovePathLength() const { return 0.0f; }
+  /// The object of the actor's threat (the brain's, else the last other-side actor it hit), or null.
+  virtual GameObject* ThreatObject() const { return nullptr; }
   /// The point the body turns to.
   virtual Vector3 BodyLookTarget() const { return Position() + Forward(); }
   /// A complete navigation path exists to `target`.
@@ -112,10 +130,14 @@ class AIActor {
   virtual bool CanMoveToAvoiding(Vector3 /*target*/, Vector3 /*avoidTarget*/, float /*distance*/) const {
     return false;
   }
-  /// The character's inventory, or null.
-  virtual kit::CharacterInventory* Inventory() const { return nullptr; }
-  /// The character motor, or null.
-  virtual kit::CharacterMotor* Motor() const { return nullptr; }
+  /// The character's inventory, or null (read only: weapons are equipped through `InputEquip`).
+  virtual const kit::CharacterInventory* Inventory() const { return nullptr; }
+  /// The character motor, or null (read only: grenade settings and throw origins; commands go
+  /// through the `Input*` operations).
+  virtual const kit::CharacterMotor* Motor() const { return nullptr; }
+  /// The character's search memory; with `addWhenMissing`, one is added to the character first
+  /// when it has none. Null for participants without a body.
+  virtual AISearch* GetSearchState(bool /*addWhenMissing*/) { return nullptr; }
 
   /// The actor of a scene object (registered with the kit and implementing this interface), or null.
   static AIActor* Of(const GameObject* object);

@@ -3,7 +3,6 @@
 // entered nodes. Actions and extensions keep every per-character datum here, never in themselves,
 // so one behaviour object serves every character that runs the brain.
 
-#include <array>
 #include <cstdint>
 #include <initializer_list>
 
@@ -27,16 +26,22 @@ enum class AIResultType : std::int32_t {
   Triggered = 6,
 };
 
-/// The result of one action update. Up to `kMaxValues` result parameters travel with it, in the
-/// order the class descriptor declares them.
+/// Member name ("Success").
+const char* AIResultTypeName(AIResultType type);
+
+/// The result of one action update: a small record (what the interpreter does next), returned by
+/// value. Result parameters (up to `kMaxValues`, in the order the class declares them) do not
+/// travel inside it: the factories that take values copy them into one shared store that the
+/// interpreter reads right after the update, and the record points at it. So an update makes at
+/// most one result with values, the one it returns.
 struct AIResult {
   static constexpr int kMaxValues = 4;
 
   AIResultType Type = AIResultType::Nothing;
   float Time = 0;  ///< seconds to hold, for `Hold` and held successes
-  std::array<Value, kMaxValues> Values{};
-  int ValueCount = 0;  ///< 0: no values
   bool CanHold = false;
+  std::uint8_t ValueCount = 0;  ///< 0: no values
+  const Value* Values = nullptr;
 
   AIResult() = default;
   explicit AIResult(AIResultType type) : Type(type) {}
@@ -46,9 +51,12 @@ struct AIResult {
     SetValues(values);
   }
 
-  static AIResult Success(std::initializer_list<Value> values = {}) { return {AIResultType::Success, values}; }
-  static AIResult Failure(std::initializer_list<Value> values = {}) { return {AIResultType::Failure, values}; }
-  static AIResult Finish(std::initializer_list<Value> values = {}) { return {AIResultType::Finish, values}; }
+  static AIResult Success() { return AIResult(AIResultType::Success); }
+  static AIResult Success(std::initializer_list<Value> values) { return {AIResultType::Success, values}; }
+  static AIResult Failure() { return AIResult(AIResultType::Failure); }
+  static AIResult Failure(std::initializer_list<Value> values) { return {AIResultType::Failure, values}; }
+  static AIResult Finish() { return AIResult(AIResultType::Finish); }
+  static AIResult Finish(std::initializer_list<Value> values) { return {AIResultType::Finish, values}; }
   static AIResult SuccessOrHold(std::initializer_list<Value> values = {}) {
     return {AIResultType::Success, values, 0.0f};
   }
@@ -57,12 +65,10 @@ struct AIResult {
   }
   static AIResult Hold(float time) { return {AIResultType::Hold, time}; }
 
-  /// Copies up to `kMaxValues` values; the rest are dropped.
-  void SetValues(std::initializer_list<Value> values) {
-    ValueCount = 0;
-    for (const Value& v : values)
-      if (ValueCount < kMaxValues) Values[ValueCount++] = v;
-  }
+  /// Result value i (a zero value past the count).
+  const Value& ValueAt(int i) const;
+  /// Copies up to `kMaxValues` values into the shared store; the rest are dropped.
+  void SetValues(std::initializer_list<Value> values);
 };
 
 /// Scratch record of one entered action node, passed by reference to its action; all zero on entry.

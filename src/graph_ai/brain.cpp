@@ -7,17 +7,45 @@
 namespace redoubt::ai {
 
 namespace {
-template <class M>
-auto* Find(M& map, std::int32_t id) {
-  auto it = map.find(id);
-  return it == map.end() ? nullptr : &it->second;
-}
-
 bool Contains(const std::vector<std::int32_t>& ids, std::int32_t id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 void Erase(std::vector<std::int32_t>& ids, std::int32_t id) { std::erase(ids, id); }
 }  // namespace
+
+bool operator==(const LayerNode& a, const LayerNode& b) {
+  if (!(static_cast<const Editable&>(a) == static_cast<const Editable&>(b)) || a.Parent != b.Parent ||
+      !(a.EditorPosition == b.EditorPosition) || a.EditorWidth != b.EditorWidth || a.EditorHeight != b.EditorHeight ||
+      a.HasEditorTopConnection != b.HasEditorTopConnection || a.HasEditorLeftConnection != b.HasEditorLeftConnection ||
+      a.HasEditorRightConnection != b.HasEditorRightConnection ||
+      a.HasEditorBottomConnection != b.HasEditorBottomConnection || a.MissingClass != b.MissingClass)
+    return false;
+  if (!a.Attachment || !b.Attachment) return !a.Attachment && !b.Attachment;
+  const NodeClass* cls = a.Attachment->Class();
+  if (cls != b.Attachment->Class()) return false;
+  if (!cls) return a.Attachment == b.Attachment;
+  for (const NodeField& f : cls->fields) {
+    const NodeBehaviour &x = *a.Attachment, &y = *b.Attachment;
+    switch (f.kind) {
+      case FieldKind::Value:
+        if (!(*FieldAddress<Value>(x, f) == *FieldAddress<Value>(y, f))) return false;
+        break;
+      case FieldKind::VariableReference:
+        if (FieldAddress<VariableReference>(x, f)->ID != FieldAddress<VariableReference>(y, f)->ID) return false;
+        break;
+      case FieldKind::TriggerReference:
+        if (FieldAddress<TriggerReference>(x, f)->ID != FieldAddress<TriggerReference>(y, f)->ID) return false;
+        break;
+      case FieldKind::Event:
+        if (*FieldAddress<AIEvent>(x, f) != *FieldAddress<AIEvent>(y, f)) return false;
+        break;
+      case FieldKind::ValueList:
+        if (!(*FieldAddress<std::vector<Value>>(x, f) == *FieldAddress<std::vector<Value>>(y, f))) return false;
+        break;
+    }
+  }
+  return true;
+}
 
 int TriggeredNode::AddTrigger(std::int32_t id) {
   Triggers.push_back(id);
@@ -67,17 +95,6 @@ bool ActionNode::ContainsTrigger(std::int32_t id) const {
          (TriggeredNode::ContainsTrigger(id) || SuccessTrigger == id || FailureTrigger == id || TimeOutTrigger == id);
 }
 
-const ActionNode* Brain::GetAction(std::int32_t id) const { return Find(Actions, id); }
-ActionNode* Brain::GetAction(std::int32_t id) { return Find(Actions, id); }
-const Variable* Brain::GetVariable(std::int32_t id) const { return Find(Variables, id); }
-Variable* Brain::GetVariable(std::int32_t id) { return Find(Variables, id); }
-const ExpressionNode* Brain::GetExpression(std::int32_t id) const { return Find(Expressions, id); }
-const CommentNode* Brain::GetComment(std::int32_t id) const { return Find(Comments, id); }
-const ExtensionNode* Brain::GetExtension(std::int32_t id) const { return Find(Extensions, id); }
-const ai::Trigger* Brain::GetTrigger(std::int32_t id) const { return Find(Triggers, id); }
-ai::Trigger* Brain::GetTrigger(std::int32_t id) { return Find(Triggers, id); }
-const NodeTrigger* Brain::GetNodeTrigger(std::int32_t id) const { return Find(NodeTriggers, id); }
-NodeTrigger* Brain::GetNodeTrigger(std::int32_t id) { return Find(NodeTriggers, id); }
 const Layer* Brain::GetLayer(int index) const {
   return index >= 0 && index < static_cast<int>(Layers.size()) ? &Layers[index] : nullptr;
 }
@@ -130,8 +147,15 @@ std::int32_t Brain::GetRootActionIdTill(std::int32_t id, std::int32_t till) cons
 ValueType Brain::GetValueType(const Value& value) const {
   if (value.ID == 0) return value.Type;
   if (value.ID < 0) return ValueType::Unknown;
-  if (const ExpressionNode* e = GetExpression(value.ID))
-    return e->Expression() ? e->Expression()->GetReturnType(*this) : ValueType::Unknown;
+  if (const ExpressionNode* e = GetExpression(value.ID)) {
+    // Return types follow operands; a cycle of expressions built in code stops here.
+    static int depth = 0;
+    if (!e->Expression() || depth >= 32) return ValueType::Unknown;
+    ++depth;
+    const ValueType type = e->Expression()->GetReturnType(*this);
+    --depth;
+    return type;
+  }
   if (const Variable* v = GetVariable(value.ID)) return v->Value.Type;
   return ValueType::Unknown;
 }
@@ -159,6 +183,57 @@ void Brain::ManageResultTriggers() {
     action.ManageSuccessTrigger(*this, id);
     action.ManageFailureTrigger(*this, id);
   }
+}
+
+// The run-time index ------------------------------------------------------------------------------
+
+void Brain::rebuildIndex() const {
+  const std::array<size_t, 8> signature = {static_cast<size_t>(_id), Actions.size(),     Variables.size(),
+                                           Expressions.size(),       Extensions.size(),  Comments.size(),
+                                           Triggers.size(),          NodeTriggers.size()};
+  BrainIndex& ix = _index;
+  ix.Reset();
+  ix.signature = signature;
+  // Numbered across all brains, so that a state set up with another brain sees the change.
+  static std::uint64_t generations = 0;
+  ix.generation = ++generations;
+  std::int32_t maxId = 0;
+  auto highest = [&](const auto& map) {
+    if (!map.empty()) maxId = std::max(maxId, map.rbegin()->first);
+  };
+  highest(Actions), highest(Variables), highest(Expressions), highest(Extensions), highest(Comments), highest(Triggers),
+      highest(NodeTriggers);
+  const size_t records = Actions.size() + Variables.size() + Expressions.size() + Extensions.size() + Comments.size() +
+                         Triggers.size() + NodeTriggers.size();
+  // Ids come from one counter, so they are dense in any brain an editor made. A document with a
+  // few far-flung ids keeps the table to a sane size: ids past it are looked up in the maps.
+  const size_t limit = 16 * records + 1024;
+  ix.entries.resize(std::min<size_t>(static_cast<size_t>(maxId) + 1, limit));
+  auto place = [&](const auto& map, RecordKind kind) {
+    std::int32_t slot = 0;
+    for (const auto& [id, record] : map) {
+      const std::int32_t s = slot++;
+      if (id > 0 && static_cast<size_t>(id) < ix.entries.size()) ix.entries[id] = {&record, kind, s};
+    }
+  };
+  place(Actions, RecordKind::Action);
+  place(Variables, RecordKind::Variable);
+  place(Expressions, RecordKind::Expression);
+  place(Extensions, RecordKind::Extension);
+  place(Comments, RecordKind::Comment);
+  place(Triggers, RecordKind::Trigger);
+  place(NodeTriggers, RecordKind::NodeTrigger);
+  ix.variableIds.reserve(Variables.size());
+  for (const auto& [id, v] : Variables) ix.variableIds.push_back(id);
+  ix.results.resize(Expressions.size() + 1);  // the last one is the spare
+  ix.built = true;
+}
+
+Value& Brain::ResultSlot(std::int32_t id) const {
+  static Value spare;
+  const BrainIndex::Entry* e = IndexEntry(id);
+  if (e && e->kind == RecordKind::Expression) return _index.results[static_cast<size_t>(e->slot)];
+  return _index.results.empty() ? spare : _index.results.back();
 }
 
 }  // namespace redoubt::ai

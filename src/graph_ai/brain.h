@@ -12,6 +12,7 @@
 // The stored form (brain_asset.h) keeps every map as parallel `keys` / `values` lists and each
 // node's behaviour object field by field, by name.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -33,6 +34,7 @@ inline constexpr std::int32_t FailID = -4;
 /// Editor widths of every node and trigger.
 struct Editable {
   float LabelWidth = 100, CurrentLabelWidth = 0, PropertyWidth = 200, CurrentPropertyWidth = 0;
+  friend bool operator==(const Editable&, const Editable&) = default;
 };
 
 /// A node placed on a layer (or inside a super action).
@@ -44,6 +46,11 @@ struct LayerNode : Editable {
        HasEditorBottomConnection = false;
   /// The behaviour object the node carries, or none.
   std::shared_ptr<NodeBehaviour> Attachment;
+  /// The stored class name of a node whose class is not registered ("" otherwise): the checker
+  /// names it, and the writer keeps it.
+  std::string MissingClass;
+  /// Every field, the behaviour object's parameters compared by value.
+  friend bool operator==(const LayerNode& a, const LayerNode& b);
 };
 
 struct TriggeredNode : LayerNode {
@@ -52,10 +59,12 @@ struct TriggeredNode : LayerNode {
   int AddTrigger(std::int32_t id);
   void RemoveTriggerAt(int index);
   bool ContainsTrigger(std::int32_t id) const;
+  friend bool operator==(const TriggeredNode&, const TriggeredNode&) = default;
 };
 
 struct EntryNode : TriggeredNode {
   std::int32_t Init = 0;  ///< the "Init" trigger, taken when none of `Triggers` fires
+  friend bool operator==(const EntryNode&, const EntryNode&) = default;
 };
 
 struct ActionNode : TriggeredNode {
@@ -84,19 +93,23 @@ struct ActionNode : TriggeredNode {
   bool ContainsTrigger(std::int32_t id) const;
   /// Clears the saves of every trigger of the node.
   void ClearSaves(Brain& brain);
+  friend bool operator==(const ActionNode&, const ActionNode&) = default;
 };
 
 struct ExpressionNode : LayerNode {
   BaseExpression* Expression() const { return static_cast<BaseExpression*>(Attachment.get()); }
+  friend bool operator==(const ExpressionNode&, const ExpressionNode&) = default;
 };
 
 struct ExtensionNode : LayerNode {
   std::int32_t Owner = 0;  ///< the action node it is attached to
   BaseExtension* Extension() const { return static_cast<BaseExtension*>(Attachment.get()); }
+  friend bool operator==(const ExtensionNode&, const ExtensionNode&) = default;
 };
 
 struct CommentNode : LayerNode {
   std::string Text;
+  friend bool operator==(const CommentNode&, const CommentNode&) = default;
 };
 
 enum class NodeTriggerType : std::int32_t { Basic = 0, Expression = 1, Custom = 2, Event = 3 };
@@ -123,11 +136,13 @@ struct NodeTrigger : Editable {
   bool ContainsValue(std::int32_t id) const;
   void AddSave(std::int32_t save);
   void ClearSaves() { Saves.clear(); }
+  friend bool operator==(const NodeTrigger&, const NodeTrigger&) = default;
 };
 
 struct TriggerValue {
   std::string Name;
   ValueType Type = ValueType::Unknown;
+  friend bool operator==(const TriggerValue&, const TriggerValue&) = default;
 };
 
 /// A custom trigger of the brain: set off by actions and delivered as an event.
@@ -136,6 +151,7 @@ struct Trigger {
   std::vector<TriggerValue> Values;
   void AddValue(std::string name, ValueType type) { Values.push_back({std::move(name), type}); }
   void RemoveValueAt(int index);
+  friend bool operator==(const Trigger&, const Trigger&) = default;
 };
 
 struct Layer {
@@ -157,6 +173,41 @@ struct Layer {
   void AddComment(std::int32_t id);
   void RemoveComment(std::int32_t id);
   bool ContainsComment(std::int32_t id) const;
+  friend bool operator==(const Layer&, const Layer&) = default;
+};
+
+/// What an id names, for the dense run-time index of a brain.
+enum class RecordKind : std::uint8_t { None, Action, Variable, Expression, Extension, Comment, Trigger, NodeTrigger };
+
+/// The run-time index of a brain: every id in use to its record and, for variables and
+/// expressions, a dense slot number (0, 1, ...) that per-character stores are indexed by. Built by
+/// `Brain::Prepare`; a copy of a brain starts without one.
+class BrainIndex {
+ public:
+  struct Entry {
+    const void* record = nullptr;
+    RecordKind kind = RecordKind::None;
+    std::int32_t slot = -1;  ///< dense number among the records of its kind
+  };
+  BrainIndex() = default;
+  BrainIndex(const BrainIndex&) {}
+  BrainIndex& operator=(const BrainIndex&) {
+    Reset();
+    return *this;
+  }
+  void Reset() {
+    entries.clear();
+    results.clear();
+    variableIds.clear();
+    built = false;
+  }
+
+  bool built = false;
+  std::vector<Entry> entries;             ///< by id; ids at or past the end are not indexed
+  std::vector<std::int32_t> variableIds;  ///< variable id of each variable slot
+  std::vector<Value> results;             ///< one result slot per expression, shared by all characters
+  std::uint64_t generation = 0;           ///< grows at every rebuild
+  std::array<size_t, 8> signature{};      ///< `_id` and the sizes of the maps when built
 };
 
 class Brain {
@@ -209,18 +260,20 @@ class Brain {
   /// The asset's name (file name without extension), "" for brains built in code.
   std::string name;
 
-  // Look-ups: null for an unknown id.
-  const ActionNode* GetAction(std::int32_t id) const;
-  ActionNode* GetAction(std::int32_t id);
-  const Variable* GetVariable(std::int32_t id) const;
-  Variable* GetVariable(std::int32_t id);
-  const ExpressionNode* GetExpression(std::int32_t id) const;
-  const CommentNode* GetComment(std::int32_t id) const;
-  const ExtensionNode* GetExtension(std::int32_t id) const;
-  const ai::Trigger* GetTrigger(std::int32_t id) const;
-  ai::Trigger* GetTrigger(std::int32_t id);
-  const NodeTrigger* GetNodeTrigger(std::int32_t id) const;
-  NodeTrigger* GetNodeTrigger(std::int32_t id);
+  // Look-ups: null for an unknown id. Through the dense index when it is built, else the maps.
+  const ActionNode* GetAction(std::int32_t id) const { return find(Actions, id, RecordKind::Action); }
+  ActionNode* GetAction(std::int32_t id) { return const_cast<ActionNode*>(find(Actions, id, RecordKind::Action)); }
+  const Variable* GetVariable(std::int32_t id) const { return find(Variables, id, RecordKind::Variable); }
+  Variable* GetVariable(std::int32_t id) { return const_cast<Variable*>(find(Variables, id, RecordKind::Variable)); }
+  const ExpressionNode* GetExpression(std::int32_t id) const { return find(Expressions, id, RecordKind::Expression); }
+  const CommentNode* GetComment(std::int32_t id) const { return find(Comments, id, RecordKind::Comment); }
+  const ExtensionNode* GetExtension(std::int32_t id) const { return find(Extensions, id, RecordKind::Extension); }
+  const ai::Trigger* GetTrigger(std::int32_t id) const { return find(Triggers, id, RecordKind::Trigger); }
+  ai::Trigger* GetTrigger(std::int32_t id) { return const_cast<ai::Trigger*>(find(Triggers, id, RecordKind::Trigger)); }
+  const NodeTrigger* GetNodeTrigger(std::int32_t id) const { return find(NodeTriggers, id, RecordKind::NodeTrigger); }
+  NodeTrigger* GetNodeTrigger(std::int32_t id) {
+    return const_cast<NodeTrigger*>(find(NodeTriggers, id, RecordKind::NodeTrigger));
+  }
   const Layer* GetLayer(int index) const;
   Layer* GetLayer(int index);
   /// The super action's inner entry (any) node when `superNode` names an action, else the layer's.
@@ -285,7 +338,43 @@ class Brain {
   /// Runs `ManageSuccessTrigger` and `ManageFailureTrigger` on every action node (after loading).
   void ManageResultTriggers();
 
+  // The run-time index ---------------------------------------------------------------------
+  /// Builds the dense index of ids when there is none or the maps changed size since. The loader
+  /// and `State` call it; look-ups work without it (by the maps), only slower.
+  void Prepare() const {
+    const auto& sig = _index.signature;
+    if (!_index.built || sig[0] != static_cast<size_t>(_id) || sig[1] != Actions.size() || sig[2] != Variables.size() ||
+        sig[3] != Expressions.size() || sig[4] != Extensions.size() || sig[5] != Comments.size() ||
+        sig[6] != Triggers.size() || sig[7] != NodeTriggers.size())
+      rebuildIndex();
+  }
+  /// Drops the index; the editing operations call it whenever they erase a record. Code that
+  /// erases from the maps directly calls it too.
+  void Invalidate() const { _index.built = false; }
+  /// The index entry of `id`, or null when the index is not built or does not cover id.
+  const BrainIndex::Entry* IndexEntry(std::int32_t id) const {
+    return _index.built && id > 0 && static_cast<size_t>(id) < _index.entries.size() ? &_index.entries[id] : nullptr;
+  }
+  /// The built index (valid after `Prepare`).
+  const BrainIndex& Index() const { return _index; }
+  /// Number of variable slots of the index.
+  int VariableSlotCount() const { return static_cast<int>(_index.variableIds.size()); }
+  /// The result slot of expression `id` (shared by every character; see BaseExpression::Evaluate),
+  /// or a spare slot for an id the index does not know.
+  Value& ResultSlot(std::int32_t id) const;
+
  private:
+  template <class T>
+  const T* find(const std::map<std::int32_t, T>& map, std::int32_t id, RecordKind kind) const {
+    if (id <= 0) return nullptr;  // ids are positive; 0 is "none" and the negatives are targets
+    if (const BrainIndex::Entry* e = IndexEntry(id))
+      return e->kind == kind ? static_cast<const T*>(e->record) : nullptr;
+    auto it = map.find(id);
+    return it == map.end() ? nullptr : &it->second;
+  }
+
+  void rebuildIndex() const;
+  mutable BrainIndex _index;
   std::int32_t addNodeTrigger(const std::string& name, NodeTriggerType type, std::int32_t id, const Value& value,
                               AIEvent eventType);
   EntryNode makeEntry(Vector2 position);

@@ -2,11 +2,14 @@
 
 #include "graph_ai/brain_asset.h"
 
+#include "graph_ai/brain_check.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <functional>
 #include <initializer_list>
 #include <set>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/engine/content.h"
@@ -73,26 +76,40 @@ const char* kMapNames[] = {"Actions", "Variables", "Expressions", "Extensions", 
 
 const char* TypeName(const json& j) { return j.type_name(); }
 
-// The keys every layer node may carry, and those of each record kind on top.
-const std::vector<std::string> kLayerNodeKeys = {"LabelWidth",
-                                                 "CurrentLabelWidth",
-                                                 "PropertyWidth",
-                                                 "CurrentPropertyWidth",
-                                                 "Parent",
-                                                 "EditorPosition",
-                                                 "EditorWidth",
-                                                 "EditorHeight",
-                                                 "HasEditorTopConnection",
-                                                 "HasEditorLeftConnection",
-                                                 "HasEditorRightConnection",
-                                                 "HasEditorBottomConnection",
-                                                 "_type",
-                                                 "_fieldNames",
-                                                 "_serializedValues",
-                                                 "_serializedVariableReferences",
-                                                 "_serializedTriggerReferences",
-                                                 "_serializedEvents",
-                                                 "_serializedValueArray"};
+// The attachment keys every layer node may carry besides its record's members.
+const char* const kAttachmentKeys[] = {"_type",
+                                       "_fieldNames",
+                                       "_serializedValues",
+                                       "_serializedVariableReferences",
+                                       "_serializedTriggerReferences",
+                                       "_serializedEvents",
+                                       "_serializedValueArray"};
+
+struct Reader;
+
+// One description per stored record: its members by stored name, each read and written by the
+// codec of its type. The reader, the writer and the key check all go through it, so what is
+// written is exactly what is read.
+template <class R>
+struct RecordMember {
+  const char* name;
+  std::function<void(Reader&, const json&, R&, const std::string&)> read;
+  std::function<json(const R&)> write;
+};
+template <class R>
+using Members = std::vector<RecordMember<R>>;
+
+const Members<Layer>& LayerMembers();
+const Members<ActionNode>& ActionMembers();
+const Members<ExpressionNode>& ExpressionMembers();
+const Members<ExtensionNode>& ExtensionMembers();
+const Members<CommentNode>& CommentMembers();
+const Members<EntryNode>& EntryMembers();
+const Members<TriggeredNode>& TriggeredMembers();
+const Members<NodeTrigger>& NodeTriggerMembers();
+const Members<Variable>& VariableMembers();
+const Members<ai::Trigger>& TriggerMembers();
+const Members<TriggerValue>& TriggerValueMembers();
 
 struct Reader {
   std::string file;
@@ -255,29 +272,14 @@ struct Reader {
     return v;
   }
 
-  void ReadLayerNode(const json& j, LayerNode& n, const std::string& place, NodeKind kind) {
-    Float(j, "LabelWidth", n.LabelWidth, place);
-    Float(j, "CurrentLabelWidth", n.CurrentLabelWidth, place);
-    Float(j, "PropertyWidth", n.PropertyWidth, place);
-    Float(j, "CurrentPropertyWidth", n.CurrentPropertyWidth, place);
-    Int(j, "Parent", n.Parent, place);
-    Vec2(j, "EditorPosition", n.EditorPosition, place);
-    Float(j, "EditorWidth", n.EditorWidth, place);
-    Float(j, "EditorHeight", n.EditorHeight, place);
-    Bool(j, "HasEditorTopConnection", n.HasEditorTopConnection, place);
-    Bool(j, "HasEditorLeftConnection", n.HasEditorLeftConnection, place);
-    Bool(j, "HasEditorRightConnection", n.HasEditorRightConnection, place);
-    Bool(j, "HasEditorBottomConnection", n.HasEditorBottomConnection, place);
-    ReadAttachment(j, n, place, kind);
-  }
-
   void ReadAttachment(const json& j, LayerNode& n, const std::string& place, NodeKind kind) {
     std::string type;
     String(j, "_type", type, place);
     if (type.empty()) return;
     const NodeClass* cls = NodeClasses::Find(type);
     if (!cls) {
-      Warn(At(place, "_type"), "unknown node class \"" + type + "\"; the node has no behaviour");
+      // The checker refuses the brain, naming the node; the name is kept for it.
+      n.MissingClass = type;
       return;
     }
     if (cls->kind != kind) {
@@ -358,21 +360,6 @@ struct Reader {
     if (Record(j, place, {"ID"})) Int(j, "ID", id, place);
   }
 
-  void ReadTriggered(const json& j, TriggeredNode& n, const std::string& place, NodeKind kind = NodeKind::Action) {
-    ReadLayerNode(j, n, place, kind);
-    Ids(j, "Triggers", n.Triggers, place);
-  }
-
-  void ReadEntry(const json& j, EntryNode& n, const std::string& place) {
-    if (!Record(j, place, kLayerNodeKeys, {"Triggers", "Init"})) return;
-    ReadTriggered(j, n, place);
-    Int(j, "Init", n.Init, place);
-  }
-  void ReadPlainTriggered(const json& j, TriggeredNode& n, const std::string& place) {
-    if (!Record(j, place, kLayerNodeKeys, {"Triggers"})) return;
-    ReadTriggered(j, n, place);
-  }
-
   template <class T, class ReadOne>
   void ReadMap(const json& doc, const char* name, std::map<std::int32_t, T>& out, ReadOne&& readOne) {
     const json* m = Member(doc, name);
@@ -403,93 +390,76 @@ struct Reader {
     }
   }
 
-  void ReadAction(const json& j, ActionNode& n, const std::string& place) {
-    if (!Record(j, place, kLayerNodeKeys,
-                {"Triggers", "Name", "HasLimitedTime", "TimeLimit", "TimeOutTrigger", "SuccessTrigger",
-                 "FailureTrigger", "Extensions", "Entry", "Any", "Exit", "Fail", "EditorDebugValue"}))
-      return;
-    ReadTriggered(j, n, place, NodeKind::Action);
-    String(j, "Name", n.Name, place);
-    Bool(j, "HasLimitedTime", n.HasLimitedTime, place);
-    if (const json* t = Member(j, "TimeLimit")) n.TimeLimit = ReadValue(*t, At(place, "TimeLimit"));
-    Int(j, "TimeOutTrigger", n.TimeOutTrigger, place);
-    Int(j, "SuccessTrigger", n.SuccessTrigger, place);
-    Int(j, "FailureTrigger", n.FailureTrigger, place);
-    Ids(j, "Extensions", n.Extensions, place);
-    if (const json* e = Member(j, "Entry")) ReadEntry(*e, n.Entry, At(place, "Entry"));
-    if (const json* e = Member(j, "Any")) ReadPlainTriggered(*e, n.Any, At(place, "Any"));
-    if (const json* e = Member(j, "Exit")) ReadPlainTriggered(*e, n.Exit, At(place, "Exit"));
-    if (const json* e = Member(j, "Fail")) ReadPlainTriggered(*e, n.Fail, At(place, "Fail"));
-    Float(j, "EditorDebugValue", n.EditorDebugValue, place);
+  // Codecs of the member types ---------------------------------------------------------------
+  void Read(const json& v, bool& out, const std::string& place) {
+    if (v.is_boolean())
+      out = v.get<bool>();
+    else
+      Error(place, std::string("expects true or false, got ") + TypeName(v));
   }
-
-  void ReadNodeTrigger(const json& j, NodeTrigger& t, const std::string& place) {
-    if (!Record(j, place,
-                {"LabelWidth", "CurrentLabelWidth", "PropertyWidth", "CurrentPropertyWidth", "Name", "Target", "Owner",
-                 "LocalEditorRect", "EditorDebugValue", "Type", "ID", "Event", "Expression", "ExpressionValue",
-                 "Values", "Saves"}))
-      return;
-    Float(j, "LabelWidth", t.LabelWidth, place);
-    Float(j, "PropertyWidth", t.PropertyWidth, place);
-    String(j, "Name", t.Name, place);
-    Int(j, "Target", t.Target, place);
-    Int(j, "Owner", t.Owner, place);
-    RectOf(j, "LocalEditorRect", t.LocalEditorRect, place);
-    Float(j, "EditorDebugValue", t.EditorDebugValue, place);
-    if (const json* v = Member(j, "Type")) EnumOf(*v, t.Type, 4, "a trigger type", At(place, "Type"));
-    Int(j, "ID", t.ID, place);
-    if (const json* v = Member(j, "Event")) EnumOf(*v, t.Event, kAIEventCount, "an event", At(place, "Event"));
-    if (const json* v = Member(j, "Expression")) t.Expression = ReadValue(*v, At(place, "Expression"));
-    Bool(j, "ExpressionValue", t.ExpressionValue, place);
-    Ids(j, "Values", t.Values, place);
-    Ids(j, "Saves", t.Saves, place);
+  void Read(const json& v, float& out, const std::string& place) { FloatOf(v, out, place); }
+  void Read(const json& v, std::int32_t& out, const std::string& place) { IntOf(v, out, place); }
+  void Read(const json& v, std::string& out, const std::string& place) {
+    if (v.is_null()) return;
+    if (v.is_string())
+      out = v.get<std::string>();
+    else
+      Error(place, std::string("expects a text, got ") + TypeName(v));
   }
-
-  void ReadVariable(const json& j, Variable& v, const std::string& place) {
-    if (!Record(j, place,
-                {"Name", "Value", "Class", "LocalEditorRect", "ScreenEditorRect", "OwningNode", "HasConnection"}))
-      return;
-    String(j, "Name", v.Name, place);
-    if (const json* x = Member(j, "Value")) v.Value = ReadValue(*x, At(place, "Value"));
-    if (const json* x = Member(j, "Class")) EnumOf(*x, v.Class, 3, "a variable class", At(place, "Class"));
-    RectOf(j, "LocalEditorRect", v.LocalEditorRect, place);
-    RectOf(j, "ScreenEditorRect", v.ScreenEditorRect, place);
-    Int(j, "OwningNode", v.OwningNode, place);
-    Bool(j, "HasConnection", v.HasConnection, place);
+  void Read(const json& v, Vector2& out, const std::string& place) {
+    float f[2] = {};
+    if (Floats(v, f, 2, place)) out = {f[0], f[1]};
   }
-
-  void ReadCustomTrigger(const json& j, ai::Trigger& t, const std::string& place) {
-    if (!Record(j, place, {"Name", "Values"})) return;
-    String(j, "Name", t.Name, place);
-    const json* values = Member(j, "Values");
-    if (!values || values->is_null()) return;
-    if (!values->is_array()) {
-      Error(At(place, "Values"), "expects a list of trigger values");
+  void Read(const json& v, EditorRect& out, const std::string& place) {
+    float f[4] = {};
+    if (Floats(v, f, 4, place)) out = {f[0], f[1], f[2], f[3]};
+  }
+  void Read(const json& v, Value& out, const std::string& place) { out = ReadValue(v, place); }
+  void Read(const json& v, std::vector<std::int32_t>& out, const std::string& place) {
+    if (v.is_null()) return;
+    if (!v.is_array()) {
+      Error(place, std::string("expects a list of ids, got ") + TypeName(v));
       return;
     }
-    for (size_t i = 0; i < values->size(); ++i) {
-      const std::string at = At(At(place, "Values"), i);
-      TriggerValue tv;
-      if (!Record((*values)[i], at, {"Name", "Type"})) continue;
-      String((*values)[i], "Name", tv.Name, at);
-      if (const json* x = Member((*values)[i], "Type"))
-        EnumOf(*x, tv.Type, kValueTypeCount, "a value kind", At(at, "Type"));
-      t.Values.push_back(std::move(tv));
+    for (size_t i = 0; i < v.size(); ++i) {
+      std::int32_t id = 0;
+      if (IntOf(v[i], id, At(place, i))) out.push_back(id);
     }
   }
+  void Read(const json& v, ValueType& out, const std::string& place) {
+    EnumOf(v, out, kValueTypeCount, "a value kind", place);
+  }
+  void Read(const json& v, VariableClass& out, const std::string& place) {
+    EnumOf(v, out, 3, "a variable class", place);
+  }
+  void Read(const json& v, NodeTriggerType& out, const std::string& place) {
+    EnumOf(v, out, 4, "a trigger type", place);
+  }
+  void Read(const json& v, AIEvent& out, const std::string& place) { EnumOf(v, out, kAIEventCount, "an event", place); }
+  void Read(const json& v, EntryNode& out, const std::string& place);
+  void Read(const json& v, TriggeredNode& out, const std::string& place);
+  void Read(const json& v, std::vector<TriggerValue>& out, const std::string& place);
 
-  void ReadLayer(const json& j, Layer& l, const std::string& place) {
-    if (!Record(j, place,
-                {"Name", "IsFreezingLayersAbove", "Actions", "Expressions", "GlobalSaves", "Comments", "Entry", "Any"}))
+  /// A record of its description's members (and, for layer nodes, the behaviour object's keys).
+  template <class R>
+  void ReadRecord(const json& j, R& record, const std::string& place, const Members<R>& members,
+                  const NodeKind* attachment = nullptr) {
+    if (!j.is_object()) {
+      Error(place, std::string("expects a record, got ") + TypeName(j));
       return;
-    String(j, "Name", l.Name, place);
-    Bool(j, "IsFreezingLayersAbove", l.IsFreezingLayersAbove, place);
-    Ids(j, "Actions", l.Actions, place);
-    Ids(j, "Expressions", l.Expressions, place);
-    Ids(j, "GlobalSaves", l.GlobalSaves, place);
-    Ids(j, "Comments", l.Comments, place);
-    if (const json* e = Member(j, "Entry")) ReadEntry(*e, l.Entry, At(place, "Entry"));
-    if (const json* e = Member(j, "Any")) ReadPlainTriggered(*e, l.Any, At(place, "Any"));
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& k = it.key();
+      if (std::any_of(members.begin(), members.end(), [&](const RecordMember<R>& m) { return k == m.name; })) continue;
+      if (attachment &&
+          std::any_of(std::begin(kAttachmentKeys), std::end(kAttachmentKeys), [&](const char* a) { return k == a; }))
+        continue;
+      Error(At(place, k), "unknown key");
+    }
+    for (const RecordMember<R>& m : members)
+      if (const json* v = Member(j, m.name)) m.read(*this, *v, record, At(place, m.name));
+    if constexpr (std::is_base_of_v<LayerNode, R>)
+      if (attachment) ReadAttachment(j, record, place, *attachment);
   }
 
   void Document(const json& doc, Brain& brain) {
@@ -506,170 +476,32 @@ struct Reader {
       } else {
         for (size_t i = 0; i < layers->size(); ++i) {
           Layer l;
-          ReadLayer((*layers)[i], l, At("Layers", i));
+          ReadRecord((*layers)[i], l, At("Layers", i), LayerMembers());
           brain.Layers.push_back(std::move(l));
         }
       }
     }
+    static constexpr NodeKind action = NodeKind::Action, expression = NodeKind::Expression,
+                              extension = NodeKind::Extension;
     ReadMap(doc, "Actions", brain.Actions,
-            [&](const json& j, ActionNode& n, const std::string& p) { ReadAction(j, n, p); });
+            [&](const json& j, ActionNode& n, const std::string& p) { ReadRecord(j, n, p, ActionMembers(), &action); });
     ReadMap(doc, "Variables", brain.Variables,
-            [&](const json& j, Variable& v, const std::string& p) { ReadVariable(j, v, p); });
+            [&](const json& j, Variable& v, const std::string& p) { ReadRecord(j, v, p, VariableMembers()); });
     ReadMap(doc, "Expressions", brain.Expressions, [&](const json& j, ExpressionNode& n, const std::string& p) {
-      if (Record(j, p, kLayerNodeKeys)) ReadLayerNode(j, n, p, NodeKind::Expression);
+      ReadRecord(j, n, p, ExpressionMembers(), &expression);
     });
     ReadMap(doc, "Extensions", brain.Extensions, [&](const json& j, ExtensionNode& n, const std::string& p) {
-      if (!Record(j, p, kLayerNodeKeys, {"Owner"})) return;
-      ReadLayerNode(j, n, p, NodeKind::Extension);
-      Int(j, "Owner", n.Owner, p);
+      ReadRecord(j, n, p, ExtensionMembers(), &extension);
     });
     ReadMap(doc, "Comments", brain.Comments, [&](const json& j, CommentNode& n, const std::string& p) {
-      if (!Record(j, p, kLayerNodeKeys, {"Text"})) return;
-      ReadLayerNode(j, n, p, NodeKind::Action);
-      String(j, "Text", n.Text, p);
+      ReadRecord(j, n, p, CommentMembers(), &action);
     });
     ReadMap(doc, "Triggers", brain.Triggers,
-            [&](const json& j, ai::Trigger& t, const std::string& p) { ReadCustomTrigger(j, t, p); });
+            [&](const json& j, ai::Trigger& t, const std::string& p) { ReadRecord(j, t, p, TriggerMembers()); });
     ReadMap(doc, "NodeTriggers", brain.NodeTriggers,
-            [&](const json& j, NodeTrigger& t, const std::string& p) { ReadNodeTrigger(j, t, p); });
+            [&](const json& j, NodeTrigger& t, const std::string& p) { ReadRecord(j, t, p, NodeTriggerMembers()); });
     Int(doc, "_id", brain._id, "");
     Ids(doc, "_temp", brain._temp, "");
-  }
-};
-
-// Checks of the graph as a whole: what the run-time relies on to find its way.
-struct Checker {
-  const Brain& brain;
-  Reader& r;
-
-  void TriggerList(const std::vector<std::int32_t>& ids, const std::string& place) {
-    for (size_t i = 0; i < ids.size(); ++i)
-      if (!brain.GetNodeTrigger(ids[i]))
-        r.Error(Reader::At(place, i), "no node trigger has id " + std::to_string(ids[i]));
-  }
-  void TriggerId(std::int32_t id, const std::string& place) {
-    if (id != 0 && !brain.GetNodeTrigger(id)) r.Error(place, "no node trigger has id " + std::to_string(id));
-  }
-  void Entry(const EntryNode& e, const std::string& place) {
-    TriggerList(e.Triggers, Reader::At(place, "Triggers"));
-    TriggerId(e.Init, Reader::At(place, "Init"));
-  }
-  template <class Map>
-  void Listed(const std::vector<std::int32_t>& ids, const Map& map, const std::string& place, const char* what) {
-    for (size_t i = 0; i < ids.size(); ++i)
-      if (!map.count(ids[i]))
-        r.Error(Reader::At(place, i), std::string("no ") + what + " has id " + std::to_string(ids[i]));
-  }
-
-  // A value's references: to an expression, a variable or a built-in; the kind of the value decides nothing.
-  void Reference(const Value& v, const std::string& place) {
-    if (v.ID > 0 && !brain.GetExpression(v.ID) && !brain.GetVariable(v.ID))
-      r.Error(Reader::At(place, "ID"), "no expression or variable has id " + std::to_string(v.ID));
-  }
-
-  void Run() {
-    std::int32_t maxId = 0;
-    auto keys = [&](const auto& map) {
-      for (const auto& [id, v] : map) maxId = std::max(maxId, id);
-    };
-    keys(brain.Actions), keys(brain.Variables), keys(brain.Expressions), keys(brain.Extensions), keys(brain.Comments),
-        keys(brain.Triggers), keys(brain.NodeTriggers);
-    if (maxId > brain._id)
-      r.Error("_id", "is " + std::to_string(brain._id) + " but id " + std::to_string(maxId) + " is in use");
-    // One id names one thing: the interpreter looks ids up in several maps.
-    std::set<std::int32_t> seen;
-    auto unique = [&](const auto& map, const char* name) {
-      for (const auto& [id, v] : map)
-        if (!seen.insert(id).second)
-          r.Error(std::string(name) + ".keys", "id " + std::to_string(id) + " is used twice in the brain");
-    };
-    unique(brain.Actions, "Actions"), unique(brain.Variables, "Variables"), unique(brain.Expressions, "Expressions"),
-        unique(brain.Extensions, "Extensions"), unique(brain.Comments, "Comments"), unique(brain.Triggers, "Triggers"),
-        unique(brain.NodeTriggers, "NodeTriggers");
-
-    for (size_t i = 0; i < brain.Layers.size(); ++i) {
-      const Layer& l = brain.Layers[i];
-      const std::string place = Reader::At("Layers", i);
-      Listed(l.Actions, brain.Actions, Reader::At(place, "Actions"), "action");
-      Listed(l.Expressions, brain.Expressions, Reader::At(place, "Expressions"), "expression");
-      Listed(l.GlobalSaves, brain.Expressions, Reader::At(place, "GlobalSaves"), "expression");
-      Listed(l.Comments, brain.Comments, Reader::At(place, "Comments"), "comment");
-      Entry(l.Entry, Reader::At(place, "Entry"));
-      TriggerList(l.Any.Triggers, Reader::At(place, "Any.Triggers"));
-    }
-    for (const auto& [id, a] : brain.Actions) {
-      const std::string place = "Actions[" + std::to_string(id) + "]";
-      if (a.Parent != 0) {
-        const ActionNode* parent = brain.GetAction(a.Parent);
-        if (!parent || !parent->IsSuperAction())
-          r.Error(Reader::At(place, "Parent"), "no super action has id " + std::to_string(a.Parent));
-      }
-      // A parent chain that comes back to itself would keep the interpreter looking for the root.
-      std::int32_t walk = a.Parent;
-      for (size_t steps = 0; walk != 0; ++steps) {
-        if (walk == id || steps > brain.Actions.size()) {
-          r.Error(Reader::At(place, "Parent"), "the chain of parents comes back to the node");
-          break;
-        }
-        const ActionNode* p = brain.GetAction(walk);
-        walk = p ? p->Parent : 0;
-      }
-      TriggerList(a.Triggers, Reader::At(place, "Triggers"));
-      TriggerId(a.TimeOutTrigger, Reader::At(place, "TimeOutTrigger"));
-      TriggerId(a.SuccessTrigger, Reader::At(place, "SuccessTrigger"));
-      TriggerId(a.FailureTrigger, Reader::At(place, "FailureTrigger"));
-      Listed(a.Extensions, brain.Extensions, Reader::At(place, "Extensions"), "extension");
-      Entry(a.Entry, Reader::At(place, "Entry"));
-      TriggerList(a.Any.Triggers, Reader::At(place, "Any.Triggers"));
-      Reference(a.TimeLimit, Reader::At(place, "TimeLimit"));
-    }
-    for (const auto& [id, t] : brain.NodeTriggers) {
-      const std::string place = "NodeTriggers[" + std::to_string(id) + "]";
-      if (t.Target > 0 && !brain.GetAction(t.Target))
-        r.Error(Reader::At(place, "Target"), "no action has id " + std::to_string(t.Target));
-      else if (t.Target < 0 && t.Target != ExitID && t.Target != FailID)
-        r.Error(Reader::At(place, "Target"),
-                "expects an action id, -3 (exit) or -4 (fail), got " + std::to_string(t.Target));
-      if (t.Type == NodeTriggerType::Custom && t.ID != 0 && !brain.GetTrigger(t.ID))
-        r.Error(Reader::At(place, "ID"), "no custom trigger has id " + std::to_string(t.ID));
-      for (size_t i = 0; i < t.Values.size(); ++i)
-        if (!brain.GetVariable(t.Values[i]))
-          r.Error(Reader::At(Reader::At(place, "Values"), i), "no variable has id " + std::to_string(t.Values[i]));
-      Listed(t.Saves, brain.Expressions, Reader::At(place, "Saves"), "expression");
-      Reference(t.Expression, Reader::At(place, "Expression"));
-    }
-    ExpressionCycles();
-  }
-
-  // Expressions that refer back to themselves, directly or through others, would be evaluated
-  // without end: refuse them here.
-  void ExpressionCycles() {
-    std::map<std::int32_t, int> mark;  // 1 on the walk, 2 done
-    std::function<bool(std::int32_t)> visit = [&](std::int32_t id) -> bool {
-      int& m = mark[id];
-      if (m == 1) return true;
-      if (m == 2) return false;
-      m = 1;
-      bool cycle = false;
-      if (const ExpressionNode* e = brain.GetExpression(id); e && e->Attachment && e->Attachment->Class())
-        for (const NodeField& f : e->Attachment->Class()->fields) {
-          auto check = [&](const Value& v) {
-            if (!cycle && v.ID > 0 && brain.GetExpression(v.ID)) cycle = visit(v.ID);
-          };
-          if (const Value* v = FieldAddress<Value>(*e->Attachment, f)) check(*v);
-          if (const auto* list = FieldAddress<std::vector<Value>>(*e->Attachment, f))
-            for (const Value& v : *list) check(v);
-        }
-      mark[id] = 2;
-      return cycle;
-    };
-    for (const auto& [id, e] : brain.Expressions) {
-      if (mark[id] == 2) continue;
-      if (visit(id)) {
-        r.Error("Expressions[" + std::to_string(id) + "]", "refers back to itself through its operands");
-        return;
-      }
-    }
   }
 };
 
@@ -694,16 +526,10 @@ json WriteValue(const Value& v) {
   return j;
 }
 
-void WriteLayerNode(json& j, const LayerNode& n) {
-  j["LabelWidth"] = n.LabelWidth;
-  j["PropertyWidth"] = n.PropertyWidth;
-  j["Parent"] = n.Parent;
-  j["EditorPosition"] = {n.EditorPosition.x, n.EditorPosition.y};
-  j["EditorWidth"] = n.EditorWidth;
-  j["EditorHeight"] = n.EditorHeight;
+void WriteAttachment(json& j, const LayerNode& n) {
   const NodeClass* cls = n.Attachment ? n.Attachment->Class() : nullptr;
   if (!cls) {
-    j["_type"] = nullptr;
+    j["_type"] = n.MissingClass.empty() ? json(nullptr) : json(n.MissingClass);
     j["_fieldNames"] = nullptr;
     j["_serializedValues"] = nullptr;
     j["_serializedVariableReferences"] = nullptr;
@@ -736,16 +562,172 @@ void WriteLayerNode(json& j, const LayerNode& n) {
   j["_serializedValueArray"] = std::move(valueArray);
 }
 
-json WriteTriggered(const TriggeredNode& n) {
-  json j;
-  WriteLayerNode(j, n);
-  j["Triggers"] = n.Triggers;
+// Writers of the member types.
+json WriteOf(bool v) { return v; }
+json WriteOf(float v) { return v; }
+json WriteOf(std::int32_t v) { return v; }
+json WriteOf(const std::string& v) { return v; }
+json WriteOf(Vector2 v) { return {v.x, v.y}; }
+json WriteOf(const EditorRect& r) { return {r.x, r.y, r.width, r.height}; }
+json WriteOf(const Value& v) { return WriteValue(v); }
+json WriteOf(const std::vector<std::int32_t>& ids) { return ids; }
+json WriteOf(ValueType v) { return static_cast<int>(v); }
+json WriteOf(VariableClass v) { return static_cast<int>(v); }
+json WriteOf(NodeTriggerType v) { return static_cast<int>(v); }
+json WriteOf(AIEvent v) { return static_cast<int>(v); }
+json WriteOf(const EntryNode& n);
+json WriteOf(const TriggeredNode& n);
+json WriteOf(const std::vector<TriggerValue>& values);
+
+template <class R>
+json WriteRecord(const R& record, const Members<R>& members, bool attachment = false) {
+  json j = json::object();
+  for (const RecordMember<R>& m : members) j[m.name] = m.write(record);
+  if constexpr (std::is_base_of_v<LayerNode, R>)
+    if (attachment) WriteAttachment(j, record);
   return j;
 }
-json WriteEntry(const EntryNode& n) {
-  json j = WriteTriggered(n);
-  j["Init"] = n.Init;
-  return j;
+
+// The descriptions ------------------------------------------------------------------------------
+
+/// Member `name` of record R, declared in R or a base of it.
+template <class R, class C, class V>
+RecordMember<R> M(const char* name, V C::*member) {
+  static_assert(std::is_base_of_v<C, R>);
+  V R::*m = member;
+  return {name, [m](Reader& r, const json& j, R& record, const std::string& place) { r.Read(j, record.*m, place); },
+          [m](const R& record) { return WriteOf(record.*m); }};
+}
+
+template <class R>
+Members<R> Join(Members<R> a, std::initializer_list<RecordMember<R>> b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+template <class R>
+Members<R> EditableOf() {
+  return {M<R>("LabelWidth", &Editable::LabelWidth), M<R>("CurrentLabelWidth", &Editable::CurrentLabelWidth),
+          M<R>("PropertyWidth", &Editable::PropertyWidth),
+          M<R>("CurrentPropertyWidth", &Editable::CurrentPropertyWidth)};
+}
+template <class R>
+Members<R> LayerNodeOf() {
+  return Join(EditableOf<R>(),
+              {M<R>("Parent", &LayerNode::Parent), M<R>("EditorPosition", &LayerNode::EditorPosition),
+               M<R>("EditorWidth", &LayerNode::EditorWidth), M<R>("EditorHeight", &LayerNode::EditorHeight),
+               M<R>("HasEditorTopConnection", &LayerNode::HasEditorTopConnection),
+               M<R>("HasEditorLeftConnection", &LayerNode::HasEditorLeftConnection),
+               M<R>("HasEditorRightConnection", &LayerNode::HasEditorRightConnection),
+               M<R>("HasEditorBottomConnection", &LayerNode::HasEditorBottomConnection)});
+}
+template <class R>
+Members<R> TriggeredOf() {
+  return Join(LayerNodeOf<R>(), {M<R>("Triggers", &TriggeredNode::Triggers)});
+}
+
+const Members<TriggeredNode>& TriggeredMembers() {
+  static const Members<TriggeredNode> m = TriggeredOf<TriggeredNode>();
+  return m;
+}
+const Members<EntryNode>& EntryMembers() {
+  static const Members<EntryNode> m = Join(TriggeredOf<EntryNode>(), {M<EntryNode>("Init", &EntryNode::Init)});
+  return m;
+}
+const Members<ActionNode>& ActionMembers() {
+  using A = ActionNode;
+  static const Members<A> m =
+      Join(TriggeredOf<A>(),
+           {M<A>("Name", &A::Name), M<A>("HasLimitedTime", &A::HasLimitedTime), M<A>("TimeLimit", &A::TimeLimit),
+            M<A>("TimeOutTrigger", &A::TimeOutTrigger), M<A>("SuccessTrigger", &A::SuccessTrigger),
+            M<A>("FailureTrigger", &A::FailureTrigger), M<A>("Extensions", &A::Extensions), M<A>("Entry", &A::Entry),
+            M<A>("Any", &A::Any), M<A>("Exit", &A::Exit), M<A>("Fail", &A::Fail),
+            M<A>("EditorDebugValue", &A::EditorDebugValue)});
+  return m;
+}
+const Members<ExpressionNode>& ExpressionMembers() {
+  static const Members<ExpressionNode> m = LayerNodeOf<ExpressionNode>();
+  return m;
+}
+const Members<ExtensionNode>& ExtensionMembers() {
+  static const Members<ExtensionNode> m =
+      Join(LayerNodeOf<ExtensionNode>(), {M<ExtensionNode>("Owner", &ExtensionNode::Owner)});
+  return m;
+}
+const Members<CommentNode>& CommentMembers() {
+  static const Members<CommentNode> m = Join(LayerNodeOf<CommentNode>(), {M<CommentNode>("Text", &CommentNode::Text)});
+  return m;
+}
+const Members<NodeTrigger>& NodeTriggerMembers() {
+  using T = NodeTrigger;
+  static const Members<T> m =
+      Join(EditableOf<T>(),
+           {M<T>("Name", &T::Name), M<T>("Target", &T::Target), M<T>("Owner", &T::Owner),
+            M<T>("LocalEditorRect", &T::LocalEditorRect), M<T>("EditorDebugValue", &T::EditorDebugValue),
+            M<T>("Type", &T::Type), M<T>("ID", &T::ID), M<T>("Event", &T::Event), M<T>("Expression", &T::Expression),
+            M<T>("ExpressionValue", &T::ExpressionValue), M<T>("Values", &T::Values), M<T>("Saves", &T::Saves)});
+  return m;
+}
+const Members<Variable>& VariableMembers() {
+  using V = Variable;
+  static const Members<V> m = {M<V>("Name", &V::Name),
+                               M<V>("Value", &V::Value),
+                               M<V>("Class", &V::Class),
+                               M<V>("LocalEditorRect", &V::LocalEditorRect),
+                               M<V>("ScreenEditorRect", &V::ScreenEditorRect),
+                               M<V>("OwningNode", &V::OwningNode),
+                               M<V>("HasConnection", &V::HasConnection)};
+  return m;
+}
+const Members<TriggerValue>& TriggerValueMembers() {
+  static const Members<TriggerValue> m = {M<TriggerValue>("Name", &TriggerValue::Name),
+                                          M<TriggerValue>("Type", &TriggerValue::Type)};
+  return m;
+}
+const Members<ai::Trigger>& TriggerMembers() {
+  static const Members<ai::Trigger> m = {M<ai::Trigger>("Name", &ai::Trigger::Name),
+                                         M<ai::Trigger>("Values", &ai::Trigger::Values)};
+  return m;
+}
+const Members<Layer>& LayerMembers() {
+  using L = Layer;
+  static const Members<L> m = {M<L>("Name", &L::Name),
+                               M<L>("IsFreezingLayersAbove", &L::IsFreezingLayersAbove),
+                               M<L>("Actions", &L::Actions),
+                               M<L>("Expressions", &L::Expressions),
+                               M<L>("GlobalSaves", &L::GlobalSaves),
+                               M<L>("Comments", &L::Comments),
+                               M<L>("Entry", &L::Entry),
+                               M<L>("Any", &L::Any)};
+  return m;
+}
+
+// Nested records: entry and any nodes carry the layer node's attachment keys too (stored as none).
+void Reader::Read(const json& v, EntryNode& out, const std::string& place) {
+  static constexpr NodeKind kind = NodeKind::Action;
+  ReadRecord(v, out, place, EntryMembers(), &kind);
+}
+void Reader::Read(const json& v, TriggeredNode& out, const std::string& place) {
+  static constexpr NodeKind kind = NodeKind::Action;
+  ReadRecord(v, out, place, TriggeredMembers(), &kind);
+}
+void Reader::Read(const json& v, std::vector<TriggerValue>& out, const std::string& place) {
+  if (v.is_null()) return;
+  if (!v.is_array()) {
+    Error(place, "expects a list of trigger values");
+    return;
+  }
+  for (size_t i = 0; i < v.size(); ++i) {
+    TriggerValue tv;
+    ReadRecord(v[i], tv, At(place, i), TriggerValueMembers());
+    out.push_back(std::move(tv));
+  }
+}
+json WriteOf(const EntryNode& n) { return WriteRecord(n, EntryMembers(), true); }
+json WriteOf(const TriggeredNode& n) { return WriteRecord(n, TriggeredMembers(), true); }
+json WriteOf(const std::vector<TriggerValue>& values) {
+  json list = json::array();
+  for (const TriggerValue& v : values) list.push_back(WriteRecord(v, TriggerValueMembers()));
+  return list;
 }
 
 template <class T, class F>
@@ -798,7 +780,8 @@ std::shared_ptr<Brain> Parse(std::string_view name, std::string_view text, std::
   Reader reader{fileName, found, cautions};
   reader.Document(doc, *brain);
   if (!found.empty()) return finish(nullptr);
-  Checker{*brain, reader}.Run();
+  for (const Diagnostic& d : CheckBrain(*brain, fileName))
+    (d.severity == Diagnostic::Severity::Error ? found : cautions).push_back(d.Text());
   if (!found.empty()) return finish(nullptr);
   // Result triggers follow the classes as they are now, which may have changed since storing.
   brain->ManageResultTriggers();
@@ -810,74 +793,21 @@ std::string Store(const Brain& brain) {
   for (const auto& s : kBoolSettings) doc[s.name] = brain.*s.field;
   for (const auto& s : kFloatSettings) doc[s.name] = brain.*s.field;
   json layers = json::array();
-  for (const Layer& l : brain.Layers) {
-    layers.push_back(json{{"Name", l.Name},
-                          {"IsFreezingLayersAbove", l.IsFreezingLayersAbove},
-                          {"Actions", l.Actions},
-                          {"Expressions", l.Expressions},
-                          {"GlobalSaves", l.GlobalSaves},
-                          {"Comments", l.Comments},
-                          {"Entry", WriteEntry(l.Entry)},
-                          {"Any", WriteTriggered(l.Any)}});
-  }
+  for (const Layer& l : brain.Layers) layers.push_back(WriteRecord(l, LayerMembers()));
   doc["Layers"] = std::move(layers);
-  doc["Actions"] = WriteMap(brain.Actions, [](const ActionNode& a) {
-    json j = WriteTriggered(a);
-    j["Name"] = a.Name;
-    j["HasLimitedTime"] = a.HasLimitedTime;
-    j["TimeLimit"] = WriteValue(a.TimeLimit);
-    j["TimeOutTrigger"] = a.TimeOutTrigger;
-    j["SuccessTrigger"] = a.SuccessTrigger;
-    j["FailureTrigger"] = a.FailureTrigger;
-    j["Extensions"] = a.Extensions;
-    j["Entry"] = WriteEntry(a.Entry);
-    j["Any"] = WriteTriggered(a.Any);
-    j["Exit"] = WriteTriggered(a.Exit);
-    j["Fail"] = WriteTriggered(a.Fail);
-    return j;
-  });
-  doc["Variables"] = WriteMap(brain.Variables, [](const Variable& v) {
-    return json{{"Name", v.Name},
-                {"Value", WriteValue(v.Value)},
-                {"Class", static_cast<int>(v.Class)},
-                {"OwningNode", v.OwningNode},
-                {"HasConnection", v.HasConnection}};
-  });
-  doc["Expressions"] = WriteMap(brain.Expressions, [](const ExpressionNode& e) {
-    json j;
-    WriteLayerNode(j, e);
-    return j;
-  });
-  doc["Extensions"] = WriteMap(brain.Extensions, [](const ExtensionNode& e) {
-    json j;
-    WriteLayerNode(j, e);
-    j["Owner"] = e.Owner;
-    return j;
-  });
-  doc["Comments"] = WriteMap(brain.Comments, [](const CommentNode& c) {
-    json j;
-    WriteLayerNode(j, c);
-    j["Text"] = c.Text;
-    return j;
-  });
-  doc["Triggers"] = WriteMap(brain.Triggers, [](const ai::Trigger& t) {
-    json values = json::array();
-    for (const TriggerValue& v : t.Values) values.push_back(json{{"Name", v.Name}, {"Type", static_cast<int>(v.Type)}});
-    return json{{"Name", t.Name}, {"Values", std::move(values)}};
-  });
-  doc["NodeTriggers"] = WriteMap(brain.NodeTriggers, [](const NodeTrigger& t) {
-    return json{{"Name", t.Name},
-                {"Target", t.Target},
-                {"Owner", t.Owner},
-                {"Type", static_cast<int>(t.Type)},
-                {"ID", t.ID},
-                {"Event", static_cast<int>(t.Event)},
-                {"Expression", WriteValue(t.Expression)},
-                {"ExpressionValue", t.ExpressionValue},
-                {"Values", t.Values},
-                {"Saves", t.Saves}};
-  });
+  doc["Actions"] = WriteMap(brain.Actions, [](const ActionNode& a) { return WriteRecord(a, ActionMembers(), true); });
+  doc["Variables"] = WriteMap(brain.Variables, [](const Variable& v) { return WriteRecord(v, VariableMembers()); });
+  doc["Expressions"] =
+      WriteMap(brain.Expressions, [](const ExpressionNode& e) { return WriteRecord(e, ExpressionMembers(), true); });
+  doc["Extensions"] =
+      WriteMap(brain.Extensions, [](const ExtensionNode& e) { return WriteRecord(e, ExtensionMembers(), true); });
+  doc["Comments"] =
+      WriteMap(brain.Comments, [](const CommentNode& c) { return WriteRecord(c, CommentMembers(), true); });
+  doc["Triggers"] = WriteMap(brain.Triggers, [](const ai::Trigger& t) { return WriteRecord(t, TriggerMembers()); });
+  doc["NodeTriggers"] =
+      WriteMap(brain.NodeTriggers, [](const NodeTrigger& t) { return WriteRecord(t, NodeTriggerMembers()); });
   doc["_id"] = brain._id;
+  doc["_temp"] = brain._temp;
   return doc.dump(1) + "\n";
 }
 

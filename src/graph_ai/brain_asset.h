@@ -7,7 +7,7 @@
 //     "Layers": [ LAYER... ],
 //     "Actions" | "Variables" | "Expressions" | "Extensions" | "Comments" | "Triggers" |
 //     "NodeTriggers": { "keys": [id...], "values": [RECORD...] },    (parallel lists, ids > 0)
-//     "_id": last id given out (at least every key) }
+//     "_id": last id given out (at least every key), "_temp": [id...] }
 // LAYER: { "Name", "IsFreezingLayersAbove", "Actions", "Expressions", "GlobalSaves", "Comments"
 //          (id lists), "Entry": ENTRY, "Any": NODE }
 // NODE (every layer node): "Parent", "EditorPosition" [x, y], "EditorWidth", "EditorHeight",
@@ -25,9 +25,14 @@
 //   "ExpressionValue", "Values", "Saves", "LocalEditorRect", "EditorDebugValue".
 // Custom triggers: "Name", "Values": [{"Name", "Type"}].
 //
+// Each stored record (layer, node, trigger, variable...) has one description of its members in
+// brain_asset.cpp that the reader, the writer and the key check all follow, so a brain stored and
+// read back is the same graph.
+//
 // Loading sets each class field from the first stored name equal to it; fields a stored graph
-// does not name keep their defaults, stored names the class no longer has are ignored. A node
-// whose class is not registered loads without behaviour, with a warning naming the place.
+// does not name keep their defaults, stored names the class no longer has are ignored. The graph
+// is then checked (brain_check.h): an unknown class, a parameter of a kind its class does not
+// accept, a trigger to a missing node and the like refuse the brain, naming the file and the node.
 // Errors name the file and the place ("content/brains/guard.json: Actions.values[2].TimeLimit.Type:
 // expects a value kind 0 to 13, got 40"); a bad asset loads as nothing and never crashes. References
 // that lead nowhere (trigger targets, layer lists, parents), parent and expression reference

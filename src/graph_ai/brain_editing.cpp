@@ -57,6 +57,7 @@ int Brain::AddLayer(const std::string& layerName) {
 }
 
 void Brain::RemoveLayer(int index) {
+  Invalidate();
   Layer* layer = GetLayer(index);
   if (!layer) return;
   const std::vector<std::int32_t> actions = layer->Actions;
@@ -104,6 +105,7 @@ std::int32_t Brain::AddSuperAction(int layerIndex, std::int32_t parent, Vector2 
 }
 
 void Brain::RemoveAction(std::int32_t id) {
+  Invalidate();
   std::vector<std::int32_t> doomed;
   for (auto& [eid, e] : Expressions)
     if (e.Parent == id) doomed.push_back(eid);
@@ -143,6 +145,7 @@ std::int32_t Brain::AddExpression(int layerIndex, std::int32_t parent, std::shar
 }
 
 void Brain::RemoveExpression(std::int32_t id) {
+  Invalidate();
   if (!Expressions.erase(id)) return;
   for (Layer& l : Layers) {
     l.RemoveExpression(id);
@@ -163,6 +166,7 @@ std::int32_t Brain::AddComment(int layerIndex, std::int32_t parent, Vector2 edit
 }
 
 void Brain::RemoveComment(std::int32_t id) {
+  Invalidate();
   if (!Comments.erase(id)) return;
   for (Layer& l : Layers) l.RemoveComment(id);
   ClearValue(id);
@@ -178,6 +182,7 @@ std::int32_t Brain::AddExtension(int /*layerIndex*/, std::int32_t parent, std::s
 }
 
 void Brain::RemoveExtension(std::int32_t id) {
+  Invalidate();
   if (!Extensions.erase(id)) return;
   ClearValue(id);
 }
@@ -216,6 +221,7 @@ std::int32_t Brain::AddNodeExpressionTrigger(const std::string& n, const Value& 
 }
 
 void Brain::RemoveNodeTrigger(std::int32_t id) {
+  Invalidate();
   NodeTrigger* t = GetNodeTrigger(id);
   if (!t) return;
   t->ClearValues(*this);
@@ -237,6 +243,7 @@ std::int32_t Brain::AddVariable(ValueType type, const std::string& variableName,
 }
 
 void Brain::RemoveVariable(std::int32_t id) {
+  Invalidate();
   if (!Variables.erase(id)) return;
   ClearValue(id);
 }
@@ -252,6 +259,7 @@ std::int32_t Brain::AddTrigger(const std::string& triggerName) {
 }
 
 void Brain::RemoveTrigger(std::int32_t id) {
+  Invalidate();
   if (!Triggers.erase(id)) return;
   ClearValue(id);
 }
@@ -337,6 +345,7 @@ bool Brain::IsUsingTrigger(std::int32_t id) const {
 }
 
 void Brain::CollectGarbage() {
+  Invalidate();
   std::vector<std::int32_t> doomed;
   for (const auto& [id, a] : Actions)
     if (!IsActionPlaced(id)) doomed.push_back(id);
@@ -486,12 +495,14 @@ std::int32_t NodeTrigger::AddValue(Brain& brain, const std::string& valueName, V
   return id;
 }
 void NodeTrigger::RemoveValueAt(Brain& brain, int index) {
+  brain.Invalidate();
   if (index < 0 || index >= static_cast<int>(Values.size())) return;
   const std::int32_t id = Values[index];
   Values.erase(Values.begin() + index);
   brain.Variables.erase(id);
 }
 void NodeTrigger::ClearValues(Brain& brain) {
+  brain.Invalidate();
   for (std::int32_t id : Values) brain.Variables.erase(id);
   Values.clear();
 }

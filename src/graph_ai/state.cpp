@@ -4,9 +4,12 @@
 #include "graph_ai/state.h"
 
 #include <algorithm>
+#include <new>
 
+#include "platform/engine/game_object.h"
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"
+#include "platform/engine/trace.h"
 
 namespace redoubt::ai {
 
@@ -19,32 +22,27 @@ constexpr int kMaxPasses = 16;
 // Nested super actions deeper than this are a broken asset, not a graph.
 constexpr int kMaxDepth = 64;
 
-template <class T>
-T* FindIn(std::vector<std::pair<std::int32_t, T>>& list, std::int32_t id) {
-  for (auto& [k, v] : list)
-    if (k == id) return &v;
-  return nullptr;
+template <class List>
+auto* FindIn(List& list, std::int32_t id) {
+  for (auto& e : list)
+    if (e.id == id) return &e.state;
+  return static_cast<decltype(&list.begin()->state)>(nullptr);
 }
-template <class T>
-const T* FindIn(const std::vector<std::pair<std::int32_t, T>>& list, std::int32_t id) {
-  for (const auto& [k, v] : list)
-    if (k == id) return &v;
-  return nullptr;
-}
-template <class T>
-void SetIn(std::vector<std::pair<std::int32_t, T>>& list, std::vector<std::int32_t>& active, std::int32_t id,
-           const T& value) {
-  if (T* existing = FindIn(list, id)) {
+template <class List, class S>
+void SetIn(List& list, std::int32_t id, const S& value) {
+  if (S* existing = FindIn(list, id)) {
     *existing = value;
     return;
   }
-  list.emplace_back(id, value);
-  active.push_back(id);
+  list.push_back({id, value});
 }
-template <class T>
-void RemoveIn(std::vector<std::pair<std::int32_t, T>>& list, std::vector<std::int32_t>& active, std::int32_t id) {
-  std::erase_if(list, [id](const auto& e) { return e.first == id; });
-  std::erase(active, id);
+template <class List>
+void RemoveIn(List& list, std::int32_t id) {
+  for (std::uint32_t i = 0; i < list.size(); ++i)
+    if (list[i].id == id) {
+      list.erase(i);
+      return;
+    }
 }
 }  // namespace
 
@@ -57,16 +55,14 @@ NodeState LayerState::GetActionState(std::int32_t id) const {
   return s ? *s : NodeState{};
 }
 NodeState* LayerState::FindActionState(std::int32_t id) { return FindIn(ActionStates, id); }
-void LayerState::SetState(std::int32_t id, const NodeState& value) { SetIn(ActionStates, ActiveActions, id, value); }
-void LayerState::RemoveActionState(std::int32_t id) { RemoveIn(ActionStates, ActiveActions, id); }
+void LayerState::SetState(std::int32_t id, const NodeState& value) { SetIn(ActionStates, id, value); }
+void LayerState::RemoveActionState(std::int32_t id) { RemoveIn(ActionStates, id); }
 ExtensionState LayerState::GetExtensionState(std::int32_t id) const {
   const ExtensionState* s = FindIn(ExtensionStates, id);
   return s ? *s : ExtensionState{};
 }
-void LayerState::SetState(std::int32_t id, const ExtensionState& value) {
-  SetIn(ExtensionStates, ActiveExtensions, id, value);
-}
-void LayerState::RemoveExtensionState(std::int32_t id) { RemoveIn(ExtensionStates, ActiveExtensions, id); }
+void LayerState::SetState(std::int32_t id, const ExtensionState& value) { SetIn(ExtensionStates, id, value); }
+void LayerState::RemoveExtensionState(std::int32_t id) { RemoveIn(ExtensionStates, id); }
 
 void LayerState::EndUpdate() {
   _isUpdating = false;
@@ -75,27 +71,47 @@ void LayerState::EndUpdate() {
   std::swap(CurrentEvents, FutureEvents);
 }
 
-void LayerState::Add(const EventDesc& desc) { (_isUpdating ? FutureEvents : CurrentEvents).push_back(desc); }
+void LayerState::Add(const EventDesc& desc) {
+  auto& events = _isUpdating ? FutureEvents : CurrentEvents;
+  // Room for a frame's worst burst at the first growth, not one step of doubling per new record:
+  // a character's lists then stop growing early in its first fight.
+  if (events.size() == events.capacity()) events.reserve(std::max<std::size_t>(4, events.capacity() * 2));
+  events.push_back(desc);
+}
 
 // Set-up ----------------------------------------------------------------------------------------
 
 State::State() = default;
-State::~State() { AIAgents::Unregister(this); }
+
+State::~State() {
+  AIAgents::Unregister(this);
+  freeStorage(_storage, Layers, _values);
+}
 
 void State::Setup(const Brain* brain, AIActor* actor) {
   _actor = actor;
   _animator = actor ? actor->GetAnimator() : nullptr;
+  bool keepLayers = true;
   if (brain) {
-    if (Layers.empty()) {
-      Layers.resize(brain->Layers.size());
-    } else if (Layers.size() != brain->Layers.size()) {
+    brain->Prepare();
+    if (!Layers.empty() && Layers.size() != brain->Layers.size()) {
       if (_brain)
         for (int i = 0; i < static_cast<int>(Layers.size()); ++i) escapeCurrent(i);
-      Layers = std::vector<LayerState>(brain->Layers.size());
+      keepLayers = false;
+    } else if (_brain) {
+      // With the same layer count, a layer whose node the new brain does not list starts over
+      // too: its node is left as with a different count (its Exit and its extensions' End run),
+      // so that nothing an action began (aiming, crouching, a reservation) is left behind.
+      for (size_t i = 0; i < Layers.size(); ++i) {
+        const std::int32_t current = Layers[i].CurrentNode;
+        if (current != 0 && !brain->Layers[i].ContainsAction(current)) escapeCurrent(static_cast<int>(i));
+      }
     }
   }
   _brain = brain;
   if (!brain) return;
+  if (!keepLayers || Layers.size() != brain->Layers.size() || _valuesGeneration != brain->Index().generation)
+    makeStorage(brain->Layers.size(), keepLayers);
   for (size_t i = 0; i < Layers.size(); ++i) {
     const std::int32_t current = Layers[i].CurrentNode;
     if (current == 0 || !brain->Layers[i].ContainsAction(current)) Layers[i] = LayerState{};
@@ -122,6 +138,56 @@ void State::escapeCurrent(int layer) {
   }
 }
 
+void State::makeStorage(size_t layerCount, bool keepLayers) {
+  const BrainIndex& ix = _brain->Index();
+  const size_t valueCount = ix.variableIds.size();
+  constexpr size_t align = std::max(alignof(LayerState), alignof(ValueSlot));
+  const size_t valueOffset =
+      (layerCount * sizeof(LayerState) + alignof(ValueSlot) - 1) / alignof(ValueSlot) * alignof(ValueSlot);
+  const size_t total = valueOffset + valueCount * sizeof(ValueSlot);
+  void* block = total ? ::operator new(total, std::align_val_t(align)) : nullptr;
+  auto* layers = static_cast<LayerState*>(block);
+  for (size_t i = 0; i < layerCount; ++i) {
+    if (keepLayers && i < Layers.size())
+      new (layers + i) LayerState(std::move(Layers[i]));
+    else
+      new (layers + i) LayerState();
+  }
+  auto* values = reinterpret_cast<ValueSlot*>(static_cast<unsigned char*>(block) + valueOffset);
+  for (size_t i = 0; i < valueCount; ++i) {
+    new (values + i) ValueSlot();
+    values[i].id = ix.variableIds[i];
+  }
+  void* oldBlock = _storage;
+  const std::span<LayerState> oldLayers = Layers;
+  const std::span<ValueSlot> oldValues = _values;
+  _storage = block;
+  Layers = {layers, layerCount};
+  _values = {values, valueCount};
+  _valuesGeneration = ix.generation;
+  // Contents move to their variables' slots; the contents of ids that are no variable any more
+  // are kept by id.
+  for (ValueSlot& old : oldValues)
+    if (old.isSet) SetValue(old.id, old.value);
+  // Contents set by id while the slots did not follow the brain go to their variables' slots too.
+  for (auto it = _otherValues.begin(); it != _otherValues.end();) {
+    if (ValueSlot* slot = slotOf(it->first)) {
+      slot->value = std::move(it->second);
+      slot->isSet = true;
+      it = _otherValues.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  freeStorage(oldBlock, oldLayers, oldValues);
+}
+
+void State::freeStorage(void* block, std::span<LayerState> layers, std::span<ValueSlot> values) {
+  for (LayerState& l : layers) l.~LayerState();
+  for (ValueSlot& v : values) v.~ValueSlot();
+  if (block) ::operator delete(block, std::align_val_t(std::max(alignof(LayerState), alignof(ValueSlot))));
+}
+
 void State::resetLayersAfterResurrection() {
   Target.reset();
   TargetPosition = {};
@@ -144,9 +210,12 @@ void State::resetLayersAfterResurrection() {
 
 void State::Update() {
   if (!_brain) return;
-  // A brain whose layer count changed under us (rebuilt in code) gets its layer states again.
-  if (Layers.size() != _brain->Layers.size()) Setup(_brain, _actor);
+  // A brain edited in code since the last frame is indexed again, and one whose layer count
+  // changed gets its layer states again.
+  _brain->Prepare();
+  if (Layers.size() != _brain->Layers.size() || _valuesGeneration != _brain->Index().generation) Setup(_brain, _actor);
   const float dt = Time::deltaTime();
+  _frameDelta = dt;
 
   if (_actor) {
     if (!_actor->IsAlive()) {
@@ -161,8 +230,10 @@ void State::Update() {
     }
   }
 
+  // Spawns first seen out of sight are looked at again too, not only while a death is pending:
+  // otherwise a spawn with no death around would never be reported.
   if (_deathCheckWait >= 0) _deathCheckWait -= dt;
-  if (!_deathCheck.empty() && _deathCheckWait <= 0) {
+  if ((!_deathCheck.empty() || !_spawnCheck.empty()) && _deathCheckWait <= 0) {
     deathCheck();
     _deathCheckWait = 0.5f;
   }
@@ -196,14 +267,14 @@ void State::Update() {
 }
 
 void State::updateLayer(int index, bool& freezes) {
-  const float dt = Time::deltaTime();
+  const float dt = _frameDelta;
   LayerState& layer = Layers[index];
   if (layer.CurrentNode != 0 && !_brain->GetAction(layer.CurrentNode)) {
     layer.IsEntry = true;
     layer.CurrentNode = 0;
   }
-  for (auto& [id, node] : layer.ActionStates)
-    if (node.IsHolding) {
+  for (NodeEntry& entry : layer.ActionStates)
+    if (NodeState& node = entry.state; node.IsHolding) {
       node.Hold -= dt;
       if (node.Hold <= 0) node.IsHolding = false;
     }
@@ -268,15 +339,17 @@ bool State::scopeStep(int layer, std::int32_t parentId, bool anyEnabled, bool& h
   if (evaluateTriggers(layer, parent, node->Triggers)) return true;
 
   node->EditorDebugValue = 1;
-  const float dt = Time::deltaTime();
   NodeState state;
   AIResult result;
-  const bool wasEntered = Layers[layer].FindActionState(nodeId) != nullptr;
-  if (NodeState* stored = Layers[layer].FindActionState(nodeId)) {
-    stored->Duration += dt;
+  const NodeState* stored = Layers[layer].FindActionState(nodeId);
+  const bool wasEntered = stored != nullptr;
+  if (stored) {
     state = *stored;
+    state.Duration += _frameDelta;
     if (state.HasFinished) result.Type = AIResultType::Finish;
   }
+  // The action works on a copy: it may move the layer itself (RestartNode and the like), and a
+  // node left during its update keeps no state.
   if (!state.HasFinished) {
     result = updateAction(*node, nodeId, layer, state);
     if (result.Type == AIResultType::Finish) state.HasFinished = true;
@@ -285,10 +358,12 @@ bool State::scopeStep(int layer, std::int32_t parentId, bool anyEnabled, bool& h
       state.Hold = result.Time;
     }
   }
-  // The action may have moved the layer itself (RestartNode and the like): a node that was left
-  // during its update keeps no state.
-  if (wasEntered && !Layers[layer].FindActionState(nodeId)) return result.Type == AIResultType::Triggered;
-  Layers[layer].SetState(nodeId, state);
+  if (NodeState* now = Layers[layer].FindActionState(nodeId))
+    *now = state;
+  else if (wasEntered)
+    return result.Type == AIResultType::Triggered;
+  else
+    Layers[layer].SetState(nodeId, state);
 
   switch (result.Type) {
     case AIResultType::Failure:
@@ -323,7 +398,7 @@ AIResult State::updateAction(const ActionNode& node, std::int32_t id, int layer,
   if (BaseAction* action = node.Action(); action && !nodeState.IsHolding)
     result = action->Update(*this, layer, nodeState.Values);
   // Extensions run after the action, holding or not, while the node is still entered.
-  if (!Layers[layer].FindActionState(id)) return result;
+  if (node.Extensions.empty() || !Layers[layer].FindActionState(id)) return result;
   for (std::int32_t extId : node.Extensions) {
     const ExtensionNode* ext = _brain->GetExtension(extId);
     if (!ext || !ext->Extension()) continue;
@@ -342,12 +417,15 @@ bool State::evaluateTriggers(int layer, const ActionNode* parent, const std::vec
     switch (t->Type) {
       case NodeTriggerType::Event:
       case NodeTriggerType::Custom: {
-        EventDesc event;
         const bool custom = t->Type == NodeTriggerType::Custom;
         if (custom && t->ID == 0) break;
-        if (!searchForEvent(Layers[layer], custom ? AIEvent::Trigger : t->Event, custom ? t->ID : 0, event)) break;
+        const int found = searchForEvent(Layers[layer], custom ? AIEvent::Trigger : t->Event, custom ? t->ID : 0);
+        if (found < 0) break;
+        // The event is consumed: its payload goes to the trigger's parameters, then it leaves the list.
+        auto& events = Layers[layer].CurrentEvents;
         const int n = std::min<int>(4, static_cast<int>(t->Values.size()));
-        for (int j = 0; j < n; ++j) Values[t->Values[j]] = event.Payload(j);
+        for (int j = 0; j < n; ++j) SetValue(t->Values[j], events[static_cast<size_t>(found)].Payload(j));
+        events.erase(events.begin() + found);
         fire(layer, parent, t);
         return true;
       }
@@ -364,27 +442,29 @@ bool State::evaluateTriggers(int layer, const ActionNode* parent, const std::vec
   return false;
 }
 
-bool State::searchForEvent(LayerState& layer, AIEvent kind, std::int32_t id, EventDesc& out) {
+int State::searchForEvent(const LayerState& layer, AIEvent kind, std::int32_t id) const {
   const ai::Trigger* custom = id != 0 ? _brain->GetTrigger(id) : nullptr;
-  auto& events = layer.CurrentEvents;
+  const auto& events = layer.CurrentEvents;
   for (size_t i = 0; i < events.size(); ++i) {
     const EventDesc& e = events[i];
     if (e.Type != kind) continue;
     if (id != 0 && e.ID != id && !(e.ID == 0 && custom && e.Name == custom->Name)) continue;
-    out = std::move(events[i]);
-    events.erase(events.begin() + static_cast<std::ptrdiff_t>(i));
-    return true;
+    return static_cast<int>(i);
   }
-  return false;
+  return -1;
 }
 
 bool State::resultTrigger(int layer, const ActionNode* source, std::int32_t id, const AIResult& result) {
   const NodeTrigger* trigger = _brain->GetNodeTrigger(id);
   if (!trigger) return false;
   const int n = std::min<int>(result.ValueCount, static_cast<int>(trigger->Values.size()));
-  for (int i = 0; i < n; ++i) Values[trigger->Values[i]] = Dereference(result.Values[i]);
+  for (int i = 0; i < n; ++i) SetValue(trigger->Values[i], Dereference(result.ValueAt(i)));
   if (!source) return false;
-  return fire(layer, _brain->GetAction(source->Parent), trigger);
+  _movingResult = result.Type;
+  _movingByResult = true;
+  const bool moved = fire(layer, _brain->GetAction(source->Parent), trigger);
+  _movingByResult = false;
+  return moved;
 }
 
 bool State::Trigger(int layer, std::int32_t id) { return _brain ? Trigger(layer, _brain->GetNodeTrigger(id)) : false; }
@@ -400,7 +480,10 @@ bool State::fire(int layer, const ActionNode* parent, const NodeTrigger* trigger
     trigger->EditorDebugValue = 1;
     for (std::int32_t save : trigger->Saves) EvaluateSave(save);
     if (trigger->Target > 0) {
+      const NodeTrigger* outer = _movingTrigger;
+      _movingTrigger = trigger;
       Go(layer, trigger->Target);
+      _movingTrigger = outer;
       return true;
     }
     if (trigger->Target != ExitID && trigger->Target != FailID) return false;
@@ -425,6 +508,7 @@ void State::Go(int layer, std::int32_t id) {
   }
   EvaluateGlobalSaves(layer);
   const std::int32_t old = Layers[layer].CurrentNode;
+  if (Trace::IsListening()) traceMove(layer, old, id);
   Layers[layer].CurrentNode = id;
   Layers[layer].IsEntry = Layers[layer].IsEntry && id == 0;
   const ActionNode* target = _brain->GetAction(id);
@@ -436,6 +520,23 @@ void State::Go(int layer, std::int32_t id) {
     }
   const std::int32_t now = Layers[layer].CurrentNode;
   if (const ActionNode* node = _brain->GetAction(now)) enter(*node, now, layer);
+}
+
+void State::traceMove(int layer, std::int32_t from, std::int32_t to) {
+  // Only while a trace listens: the strings of the record are built here and nowhere else.
+  auto label = [&](std::int32_t id) -> std::string {
+    if (id == 0) return "entry";
+    const ActionNode* a = _brain->GetAction(id);
+    return (a ? a->Name : std::string("?")) + "#" + std::to_string(id);
+  };
+  GameObject* self = Object();
+  VariantRecord record{{"character", self ? self->name() : std::string()},
+                       {"layer", _brain->Layers[static_cast<size_t>(layer)].Name},
+                       {"from", label(from)},
+                       {"to", label(to)},
+                       {"trigger", _movingTrigger ? _movingTrigger->Name : std::string()}};
+  if (_movingByResult) record.emplace_back("result", AIResultTypeName(_movingResult));
+  Trace::Write("ai", std::move(record));
 }
 
 void State::enter(const ActionNode& node, std::int32_t id, int layer) {
@@ -452,8 +553,16 @@ void State::enter(const ActionNode& node, std::int32_t id, int layer) {
 }
 
 void State::escape(const ActionNode& node, std::int32_t id, int layer) {
-  NodeState state = Layers[layer].GetActionState(id);
-  if (BaseAction* action = node.Action()) action->Exit(*this, layer, state.Values);
+  // The node is being left (Go is closed meanwhile), so its stored state cannot move under the
+  // action: Exit works on it in place.
+  if (BaseAction* action = node.Action()) {
+    if (NodeState* stored = Layers[layer].FindActionState(id)) {
+      action->Exit(*this, layer, stored->Values);
+    } else {
+      ActionState none;
+      action->Exit(*this, layer, none);
+    }
+  }
   for (std::int32_t extId : node.Extensions) {
     const ExtensionNode* ext = _brain->GetExtension(extId);
     if (!ext || !ext->Extension()) continue;

@@ -29,6 +29,7 @@
 #include "graph_ai/ai_event.h"
 #include "graph_ai/ai_result.h"
 #include "graph_ai/brain.h"
+#include "graph_ai/inline_list.h"
 #include "graph_ai/value.h"
 #include "platform/engine/math.h"
 #include "platform/engine/navigation/nav_mesh.h"
@@ -47,14 +48,23 @@ struct GeneratedAlert;
 
 namespace redoubt::ai {
 
+/// An entered node's state under its node id.
+struct NodeEntry {
+  std::int32_t id = 0;
+  NodeState state;
+};
+struct ExtensionEntry {
+  std::int32_t id = 0;
+  ExtensionState state;
+};
+
 /// One layer's run-time state. Node and extension states live from a node's entry to its exit.
 struct LayerState {
   std::int32_t CurrentNode = 0;
-  /// Entered node states in insertion order (kept as a flat list: a handful per layer, and its room
-  /// is reused so that entering and leaving nodes allocates nothing once warm).
-  std::vector<std::pair<std::int32_t, NodeState>> ActionStates;
-  std::vector<std::pair<std::int32_t, ExtensionState>> ExtensionStates;
-  std::vector<std::int32_t> ActiveActions, ActiveExtensions;
+  /// Entered node (extension) states in the order they were entered; their ids are the active
+  /// lists. Kept inside the layer for the usual one or two, so entering nodes allocates nothing.
+  InlineList<NodeEntry, 1> ActionStates;
+  InlineList<ExtensionEntry, 2> ExtensionStates;
   bool IsFreezingAboveLayers = false;
   bool HasFreezeValue = false;
   bool IsEntry = true;
@@ -84,6 +94,9 @@ struct LayerState {
 
 class State {
  public:
+  /// Events a layer keeps while the character is dead and stands still (the latest ones).
+  static constexpr size_t kMaxEventsWhileDead = 64;
+
   State();
   ~State();
   State(const State&) = delete;
@@ -101,10 +114,12 @@ class State {
   bool WasInvestigationTriggered = false, WasSearchTriggered = false, WasTargetTooClose = false;
   Ref<GameObject> TargetSenderThisFrame, TargetSenderLastFrame;
   float TargetSendTimer = 0;  ///< seconds since this character last told its friends
-  NavMeshPath Path;           ///< navigation path record reused by actions
+  /// Navigation path record actions use within one update (shared by every state: paths are
+  /// never kept across updates; room for the longest path, so no query allocates).
+  NavMeshPath& Path = SharedPath();
 
-  std::vector<LayerState> Layers;
-  std::map<std::int32_t, Value> Values;       ///< run-time contents of variables
+  /// One per brain layer, same index (in this state's storage block).
+  std::span<LayerState> Layers;
   std::map<std::int32_t, ValueArray> Arrays;  ///< scratch stores of array-producing expressions
 
   /// The target's actor, or null (also when the target is no actor).
@@ -147,16 +162,44 @@ class State {
   LayerState* GetLayerState(int layer);
 
   // Values ------------------------------------------------------------------------------------
-  Value Evaluate(std::int32_t id);
+  // Reads hand out references, never copies. A reference to a variable's content stays valid until
+  // that content is set or removed; one to a computed value (a built-in, an expression's result)
+  // until the same value is computed again, so read what you need from it before reading the
+  // same parameter again.
+  /// The current value behind an id: a built-in, an expression's result (references followed),
+  /// a variable's run-time content, else its default, else the zero value.
+  const Value& Evaluate(std::int32_t id) {
+    // The usual cases inline, through the brain's dense index: a variable's slot, an expression.
+    if (const BrainIndex::Entry* e = _brain ? _brain->IndexEntry(id) : nullptr) {
+      if (e->kind == RecordKind::Variable && _valuesGeneration == _brain->Index().generation) {
+        const ValueSlot& s = _values[static_cast<size_t>(e->slot)];
+        return s.isSet ? s.value : static_cast<const Variable*>(e->record)->Value;
+      }
+      if (e->kind == RecordKind::Expression)
+        return evaluateExpression(*static_cast<const ExpressionNode*>(e->record), id);
+    }
+    return evaluateOther(id);
+  }
   /// The value itself when constant, else `Evaluate(value.ID)`.
-  Value Dereference(const Value& value);
-  /// The run-time content under id, or a zero value.
-  Value GetValue(std::int32_t id) const;
+  const Value& Dereference(const Value& value) { return value.ID == 0 ? value : Evaluate(value.ID); }
+  /// The run-time content under id, or the zero value.
+  const Value& GetValue(std::int32_t id) const;
+  /// The run-time content under id, or null.
+  const Value* FindValue(std::int32_t id) const;
+  /// Sets the run-time content under id (a variable's, or any other id's).
+  void SetValue(std::int32_t id, const Value& value);
+  /// Removes the run-time content under id: a variable reads its default again.
+  void RemoveValue(std::int32_t id);
+  /// Removes every run-time content.
+  void ClearValues();
   /// The scratch store for id, at least `reserved` long.
   ValueArray& GetArray(std::int32_t id, int reserved);
+  /// The result slot of expression `id`, for an expression to fill in and return.
+  Value& ResultSlot(std::int32_t id) const;
   Vector3 GetPosition(const Value& value);
   Vector3 GetDirection(const Value& value);
   bool GetFacing(const Value& value, Vector3 forward, Vector3& direction);
+  /// A built-in value computed now.
   Value GetBuiltin(std::int32_t id);
   static ValueType GetBuiltinValueType(std::int32_t id) { return ai::GetBuiltinValueType(id); }
   void EvaluateSave(std::int32_t id);
@@ -184,7 +227,8 @@ class State {
   bool updateSpecificLayer(int layer, std::int32_t parentId);
   bool scopeStep(int layer, std::int32_t parentId, bool anyEnabled, bool& hadAny);
   bool evaluateTriggers(int layer, const ActionNode* parent, const std::vector<std::int32_t>& triggers);
-  bool searchForEvent(LayerState& layer, AIEvent kind, std::int32_t id, EventDesc& out);
+  /// Index of the first event in CurrentEvents the trigger takes, or -1.
+  int searchForEvent(const LayerState& layer, AIEvent kind, std::int32_t id) const;
   bool resultTrigger(int layer, const ActionNode* source, std::int32_t id, const AIResult& result);
   bool fire(int layer, const ActionNode* parent, const NodeTrigger* trigger);
   AIResult updateAction(const ActionNode& node, std::int32_t id, int layer, NodeState& nodeState);
@@ -212,8 +256,33 @@ class State {
   const kit::StaticWorld* _world = nullptr;
   bool _isAlreadyMovingToANode = false;
   float _timeAlive = 0;
-  std::int32_t _keyTemp[64] = {};
+  float _frameDelta = 0;  ///< this frame's time, read once by Update
   bool _isDead = true;
+  // Run-time contents of variables: one slot per variable of the brain (by the brain index's
+  // dense numbers), and a map for any other id.
+  struct ValueSlot {
+    Value value;
+    std::int32_t id = 0;  ///< the variable's id
+    bool isSet = false;
+  };
+  // Layer states and value slots share one block, made when the brain is set up (so a character
+  // costs its State and this block).
+  void* _storage = nullptr;
+  std::span<ValueSlot> _values;
+  std::uint64_t _valuesGeneration = 0;  ///< the brain index the slots follow
+  void makeStorage(size_t layerCount, bool keepLayers);
+  void freeStorage(void* block, std::span<LayerState> layers, std::span<ValueSlot> values);
+  std::map<std::int32_t, Value> _otherValues;
+  // The "ai" trace: what moved the layer, told to Go by fire() and resultTrigger().
+  const NodeTrigger* _movingTrigger = nullptr;
+  AIResultType _movingResult = AIResultType::Nothing;
+  bool _movingByResult = false;
+  void traceMove(int layer, std::int32_t from, std::int32_t to);
+  const Value& evaluateExpression(const ExpressionNode& expression, std::int32_t id);
+  const Value& evaluateOther(std::int32_t id);
+  ValueSlot* slotOf(std::int32_t id);
+  const ValueSlot* slotOf(std::int32_t id) const;
+
   std::vector<Ref<GameObject>> _deathCheck, _spawnCheck, _checkRemove;
   float _deathCheckWait = 0;
   std::vector<Ref<GameObject>> _friends;       ///< objects whose AI controller the last scan found
@@ -225,7 +294,8 @@ class State {
   mutable AIActor* _targetActorCache = nullptr;
   mutable ObjectId _targetActorOf;
   mutable std::int64_t _targetActorFrame = -1;
-  std::vector<Collider*> _colliders;  ///< scratch of cover queries
+  static NavMeshPath& SharedPath();
+  static std::vector<Collider*>& CoverScratch();  ///< scratch of cover queries, shared
 };
 
 /// Speed numbers to the magnitudes given to the actor: Walk 0.5, Run 1, Sprint 2.

@@ -77,7 +77,15 @@ void State::Feed(const EventDesc& desc, bool isHeard) {
     }
     std::erase(list, Ref<GameObject>(object));
   }
-  for (int i = static_cast<int>(Layers.size()) - 1; i >= 0; --i) Layers[i].Add(desc);
+  for (int i = static_cast<int>(Layers.size()) - 1; i >= 0; --i) {
+    LayerState& layer = Layers[i];
+    layer.Add(desc);
+    // A character that stands still while dead keeps what it is told for when it lives again, but
+    // a body that lies in a fight for minutes would gather every shot it hears: only the latest
+    // are kept.
+    if (_isDead && _brain->StopOnDeath && layer.CurrentEvents.size() > kMaxEventsWhileDead)
+      layer.CurrentEvents.erase(layer.CurrentEvents.begin());
+  }
   react(desc);
 }
 
@@ -87,7 +95,7 @@ void State::Feed(const kit::GeneratedAlert& alert) {
     GameObject* object = a ? a->ActorGameObject() : alert.Actor->ActorObject();
     if (object) Feed(AIEvent::Dead, Value(object), true);
   }
-  if (alert.Actor && _actor && alert.Actor->ActorSide() != _actor->Side())
+  if (alert.Actor && _actor && alert.Actor->ActorSide() != _actor->ActorSide())
     Feed(AIEvent::HearEnemySound, Value(alert.Position), Value(alert.Object), true);
 }
 
@@ -106,7 +114,7 @@ void State::react(const EventDesc& desc) {
     AIActor* a = AIActor::Of(attacker);
     if (!a) {
       if (b.SearchIfUnknownEnemies && !Target) Feed(AIEvent::Search, desc.Value0, false);
-    } else if ((!_actor || a->Side() != _actor->Side()) && b.SetAttackerAsTarget) {
+    } else if ((!_actor || a->ActorSide() != _actor->ActorSide()) && b.SetAttackerAsTarget) {
       SetTarget(attacker);
     }
   }
@@ -167,7 +175,7 @@ void State::react(const EventDesc& desc) {
       if (object == self)
         Feed(selfEvent, false);
       else if (AIActor* a = AIActor::Of(object))
-        Feed(a->Side() == _actor->Side() ? friendEvent : enemyEvent, Value(object), false);
+        Feed(a->ActorSide() == _actor->ActorSide() ? friendEvent : enemyEvent, Value(object), false);
     }
   }
 }
@@ -175,6 +183,10 @@ void State::react(const EventDesc& desc) {
 // Target bookkeeping ------------------------------------------------------------------------------
 
 void State::setTarget(GameObject* object, const Vector3* position, float threshold) {
+  // A brain that drops dead targets never takes one up: the death alert a dying enemy raises also
+  // reaches its hearers as his sound, and friends may still pass on the target they had.
+  if (object && object != Target.get() && _brain && _brain->UnsetDeadTargets)
+    if (AIActor* a = AIActor::Of(object); a && !a->IsAlive()) return;
   bool previous;
   if (object && object != Target.get()) {
     Target = object;

@@ -25,6 +25,21 @@ const kit::StaticWorld& State::StaticWorld() const {
   return _world ? *_world : static_cast<const kit::StaticWorld&>(kit::PhysicsStaticWorld::Instance());
 }
 
+NavMeshPath& State::SharedPath() {
+  static NavMeshPath path = [] {
+    NavMeshPath p;
+    p.Reserve(NavMesh::kMaxPathCorners);
+    return p;
+  }();
+  return path;
+}
+
+std::vector<Collider*>& State::CoverScratch() {
+  // One query at a time, on the game's thread: the room grows once for every character.
+  static std::vector<Collider*> scratch;
+  return scratch;
+}
+
 bool State::inSight(Vector3 point, float maxDistance) {
   if (!_actor) return false;
   kit::SightObserver observer{_actor->TopPosition(), _actor->HeadDirection(), Object()};
@@ -42,19 +57,22 @@ void State::friendScan() {
   _closeEnemyCount = 0;
   if (!_actor) return;
   const Vector3 own = _actor->Position();
-  const std::int32_t side = _actor->Side();
+  const std::int32_t side = _actor->ActorSide();
   const bool collectEnemies =
       _brain->SetVeryCloseTargets &&
       (!Target || Vector3::Distance(PositionOf(Target.get()), own) > _brain->SetCloseTargetThreshold);
-  auto found = kit::ActorRegistry::Global().FindAlive(own, _brain->CommunicationDistance, _actor->Kit());
-  // The lists only grow, to the number of actors found; their room is reused by later scans.
-  if (_friends.size() < found.size()) _friends.resize(found.size());
-  if (_closeEnemies.size() < found.size()) _closeEnemies.resize(found.size());
+  auto found = kit::ActorRegistry::Global().FindAlive(own, _brain->CommunicationDistance);
+  // The lists only grow, to the number of actors registered (more than any scan finds), so they
+  // grow once and not each time a scan finds one more; their room is reused by later scans.
+  const std::size_t room = std::max(found.size(), static_cast<std::size_t>(kit::ActorRegistry::Global().Count()));
+  if (_friends.size() < room) _friends.resize(room);
+  if (_closeEnemies.size() < room) _closeEnemies.resize(room);
   for (kit::KitActor* k : found) {
     AIActor* a = AIActor::Of(k);
+    if (a == _actor) continue;
     GameObject* object = a ? a->ActorGameObject() : k->ActorObject();
     if (!object) continue;
-    const std::int32_t otherSide = a ? a->Side() : k->ActorSide();
+    const std::int32_t otherSide = a ? a->ActorSide() : k->ActorSide();
     if (otherSide == side) {
       if (AIAgents::StateOf(object)) _friends[_friendCount++] = object;
     } else if (collectEnemies) {
@@ -84,12 +102,12 @@ void State::findVisibleTarget() {
   if (!_actor) return;
   const Vector3 own = _actor->Position();
   const float radius = _actor->GetViewDistance(ViewDistance, false);
-  auto found = kit::ActorRegistry::Global().FindAlive(own, radius, _actor->Kit());
+  auto found = kit::ActorRegistry::Global().FindAlive(own, radius);
   GameObject* closest = nullptr;
   float best = 0;
   for (kit::KitActor* k : found) {
     AIActor* a = AIActor::Of(k);
-    if (!a || a->Side() == _actor->Side() || !a->ActorGameObject()) continue;
+    if (!a || a == _actor || a->ActorSide() == _actor->ActorSide() || !a->ActorGameObject()) continue;
     if (!inSight(a->TopPosition(), radius)) continue;
     const float d = Vector3::Distance(a->Position(), own);
     if (!closest || d < best) closest = a->ActorGameObject(), best = d;
@@ -135,8 +153,9 @@ void State::updateTarget(float dt) {
 bool State::nearCoverUnseen() {
   if (AIActor* ta = TargetActor(); ta && ta->Cover()) return true;
   const Vector3 own = _actor ? _actor->Position() : Vector3{};
-  Physics::OverlapSphere(TargetPosition, _brain->CoverCheckRange, _colliders, kit::Layers::Cover);
-  for (Collider* c : _colliders) {
+  std::vector<Collider*>& colliders = CoverScratch();
+  Physics::OverlapSphere(TargetPosition, _brain->CoverCheckRange, colliders, kit::Layers::Cover);
+  for (Collider* c : colliders) {
     const kit::Cover* cover = c ? kit::Cover::Of(c->gameObject()) : nullptr;
     if (cover && !cover->IsInFront(own, 0)) return true;
   }

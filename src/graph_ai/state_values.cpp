@@ -1,6 +1,7 @@
 // Turning values into contents for one character: evaluation of references, built-in values,
 // positions, directions and facings.
 
+#include <array>
 #include <cmath>
 
 #include "graph_ai/state.h"
@@ -67,37 +68,87 @@ const kit::Gun* GunOf(const AIActor* actor) {
 }
 }  // namespace
 
-Value State::Evaluate(std::int32_t id) {
-  if (id < 0) return GetBuiltin(-id);
-  if (!_brain) {
-    auto it = Values.find(id);
-    return it != Values.end() ? it->second : Value();
-  }
-  if (const ExpressionNode* e = _brain->GetExpression(id)) {
-    if (!e->Expression() || _evaluationDepth >= kMaxEvaluationDepth) return {};
-    ++_evaluationDepth;
-    Value result = e->Expression()->Evaluate(id, *this);
-    Value followed = Dereference(result);
-    --_evaluationDepth;
-    return followed;
-  }
-  if (auto it = Values.find(id); it != Values.end()) return it->second;
-  if (const Variable* v = _brain->GetVariable(id)) return v->Value;
-  return {};
+// Run-time contents ---------------------------------------------------------------------------------
+
+State::ValueSlot* State::slotOf(std::int32_t id) {
+  return const_cast<ValueSlot*>(static_cast<const State*>(this)->slotOf(id));
+}
+const State::ValueSlot* State::slotOf(std::int32_t id) const {
+  if (!_brain) return nullptr;
+  const BrainIndex::Entry* e = _brain->IndexEntry(id);
+  if (!e || e->kind != RecordKind::Variable || _valuesGeneration != _brain->Index().generation) return nullptr;
+  return static_cast<size_t>(e->slot) < _values.size() ? &_values[static_cast<size_t>(e->slot)] : nullptr;
 }
 
-Value State::Dereference(const Value& value) {
-  if (value.ID == 0) return value;
-  if (_evaluationDepth >= kMaxEvaluationDepth) return {};
+const Value* State::FindValue(std::int32_t id) const {
+  if (const ValueSlot* s = slotOf(id)) return s->isSet ? &s->value : nullptr;
+  auto it = _otherValues.find(id);
+  return it != _otherValues.end() ? &it->second : nullptr;
+}
+
+const Value& State::GetValue(std::int32_t id) const {
+  const Value* v = FindValue(id);
+  return v ? *v : Value::None();
+}
+
+void State::SetValue(std::int32_t id, const Value& value) {
+  if (ValueSlot* s = slotOf(id)) {
+    s->value = value;
+    s->isSet = true;
+    return;
+  }
+  _otherValues[id] = value;
+}
+
+void State::RemoveValue(std::int32_t id) {
+  if (ValueSlot* s = slotOf(id)) {
+    s->isSet = false;
+    s->value = Value();
+    return;
+  }
+  _otherValues.erase(id);
+}
+
+void State::ClearValues() {
+  for (ValueSlot& s : _values) {
+    s.value = Value();
+    s.isSet = false;
+  }
+  _otherValues.clear();
+}
+
+Value& State::ResultSlot(std::int32_t id) const {
+  static Value spare;
+  return _brain ? _brain->ResultSlot(id) : spare;
+}
+
+// Evaluation -------------------------------------------------------------------------------------------
+
+const Value& State::evaluateExpression(const ExpressionNode& expression, std::int32_t id) {
+  // Expressions refer to expressions; a cycle in a graph built in code (the checker refuses them
+  // in assets) stops at this depth with the zero value.
+  if (!expression.Expression() || _evaluationDepth >= kMaxEvaluationDepth) return Value::None();
   ++_evaluationDepth;
-  Value v = Evaluate(value.ID);
+  const Value& result = expression.Expression()->Evaluate(id, *this);
+  const Value& followed = result.ID == 0 ? result : Evaluate(result.ID);
   --_evaluationDepth;
-  return v;
+  return followed;
 }
 
-Value State::GetValue(std::int32_t id) const {
-  auto it = Values.find(id);
-  return it != Values.end() ? it->second : Value();
+const Value& State::evaluateOther(std::int32_t id) {
+  if (id < 0) {
+    // Built-ins are computed at each read into one slot per number, shared by every character.
+    static std::array<Value, kBuiltinValueCount + 1> builtins;
+    if (id < -kBuiltinValueCount) return Value::None();
+    Value& slot = builtins[static_cast<size_t>(-id)];
+    slot = GetBuiltin(-id);
+    return slot;
+  }
+  if (_brain)
+    if (const ExpressionNode* e = _brain->GetExpression(id)) return evaluateExpression(*e, id);
+  if (const Value* v = FindValue(id)) return *v;
+  if (const Variable* v = _brain ? _brain->GetVariable(id) : nullptr) return v->Value;
+  return Value::None();
 }
 
 ValueArray& State::GetArray(std::int32_t id, int reserved) {
@@ -109,7 +160,7 @@ ValueArray& State::GetArray(std::int32_t id, int reserved) {
 }
 
 Vector3 State::GetPosition(const Value& value) {
-  const Value v = Dereference(value);
+  const Value& v = Dereference(value);
   if (v.Type == ValueType::Object) {
     if (GameObject* o = v.GetObject()) return o->transform()->position();
     return _actor ? _actor->Position() : Vector3{};
@@ -118,7 +169,7 @@ Vector3 State::GetPosition(const Value& value) {
 }
 
 Vector3 State::GetDirection(const Value& value) {
-  const Value v = Dereference(value);
+  const Value& v = Dereference(value);
   if (v.Type == ValueType::Object) {
     Vector3 p;
     if (GameObject* o = v.GetObject())
@@ -136,7 +187,7 @@ Vector3 State::GetDirection(const Value& value) {
 }
 
 bool State::GetFacing(const Value& value, Vector3 forward, Vector3& direction) {
-  const Value v = Dereference(value);
+  const Value& v = Dereference(value);
   direction = {};
   switch (v.Type) {
     case ValueType::Vector3:

@@ -119,6 +119,18 @@ Value Value::Variable(ValueType type, std::int32_t id) {
   v.ID = id;
   return v;
 }
+bool operator==(const Value& a, const Value& b) {
+  if (a.Type != b.Type || a.ID != b.ID || !(a.Vector == b.Vector) || !(a.Object == b.Object) || a.Text != b.Text ||
+      a.SubType != b.SubType || !(a.LocalEditorRect == b.LocalEditorRect))
+    return false;
+  if (!a.Array || !b.Array) return !a.Array && !b.Array;
+  return *a.Array == *b.Array;
+}
+
+const Value Value::kTrue(true);
+const Value Value::kFalse(false);
+const Value Value::kNone;
+
 Value Value::Builtin(std::int32_t b) {
   Value v;
   v.ID = -b;
@@ -133,7 +145,6 @@ std::int32_t Value::Int() const {
   if (x <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(x);
 }
-bool Value::Bool() const { return Int() != 0; }
 
 GameObject* Value::GetObject() const { return Object.object.get(); }
 

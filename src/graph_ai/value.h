@@ -93,6 +93,7 @@ struct EditorRect {
 struct ObjectPayload {
   Ref<GameObject> object;
   const AudioClip* sound = nullptr;  ///< assets live for the whole run
+  friend bool operator==(const ObjectPayload&, const ObjectPayload&) = default;
 };
 
 struct Value;
@@ -111,6 +112,22 @@ struct Value {
   EditorRect LocalEditorRect;
 
   Value() = default;
+  Value(const Value&) = default;
+  Value(Value&&) noexcept = default;
+  Value& operator=(Value&&) noexcept = default;
+  /// Copies field by field, touching the text and the array store only when either side has one:
+  /// numbers are copied all the time on the interpreter's way.
+  Value& operator=(const Value& other) {
+    Type = other.Type;
+    ID = other.ID;
+    Vector = other.Vector;
+    Object = other.Object;
+    if (!other.Text.empty() || !Text.empty()) Text = other.Text;
+    if (other.Array || Array) Array = other.Array;
+    SubType = other.SubType;
+    LocalEditorRect = other.LocalEditorRect;
+    return *this;
+  }
   /// Three floats with an explicit kind.
   Value(float x, float y, float z, ValueType type) : Type(type), Vector(x, y, z) {}
   explicit Value(Vector3 v) : Type(ValueType::Vector3), Vector(v) {}
@@ -125,6 +142,13 @@ struct Value {
   /// A direction, speed, facing, team or weapon number of that kind.
   static Value Enum(ValueType type, int number) { return Value(static_cast<float>(number), 0, 0, type); }
 
+  /// Shared constants an expression may return by reference: Boolean true and false, and the zero
+  /// value (`Unknown`).
+  static const Value& True() { return kTrue; }
+  static const Value& False() { return kFalse; }
+  static const Value& None() { return kNone; }
+  static const Value& Of(bool b) { return b ? True() : False(); }
+
   /// A reference to variable or expression `id` of kind `type`.
   static Value Variable(ValueType type, std::int32_t id);
   /// A reference to built-in value `b`.
@@ -136,8 +160,8 @@ struct Value {
   float Float() const { return Vector.x; }
   redoubt::Vector2 AsVector2() const { return {Vector.x, Vector.y}; }
   Vector3 AsVector3() const { return Vector; }
-  /// True when x truncated toward zero is not 0: 0.5 reads false, -1 and 1 true.
-  bool Bool() const;
+  /// True when x truncated toward zero is not 0: 0.5 reads false, -1 and 1 true (NaN false).
+  bool Bool() const { return Vector.x >= 1.0f || Vector.x <= -1.0f; }
   /// x truncated toward zero to 32 bits (saturating; NaN reads 0).
   std::int32_t Int() const;
   std::int32_t Count() const { return Int(); }
@@ -150,6 +174,19 @@ struct Value {
   GameObject* GetObject() const;
   /// The referenced sound asset, or null.
   const AudioClip* GetSound() const { return Object.sound; }
+
+  /// Makes this a constant of a numeric kind (every other field zero), reusing its room: what
+  /// expressions write into their result slots.
+  void SetNumber(ValueType type, Vector3 v) {
+    Type = type;
+    ID = 0;
+    Vector = v;
+    SubType = ValueType::Unknown;
+    LocalEditorRect = {};
+    Object = {};
+    if (!Text.empty()) Text.clear();
+    if (Array) Array.reset();
+  }
 
   // Writers.
   void SetBool(bool b) { Vector.x = b ? 1.0f : 0.0f; }
@@ -175,6 +212,13 @@ struct Value {
   bool Equals(const Value& other) const;
   /// a equals b when a is within [b - 0.001, b + 0.001].
   static bool eq(float a, float b) { return a <= b + 0.001f && a >= b - 0.001f; }
+
+  /// The same record, field by field (array stores by their contents): what storing and reading
+  /// back keeps. `IsEqual` and `Equals` are the graph's own equalities.
+  friend bool operator==(const Value& a, const Value& b);
+
+ private:
+  static const Value kTrue, kFalse, kNone;
 };
 
 /// The kind's member name of an integer reading ("ForwardLeft", "Run", "Front", "Enemy").
@@ -195,6 +239,7 @@ struct Variable {
   EditorRect LocalEditorRect, ScreenEditorRect;
   std::int32_t OwningNode = 0;
   bool HasConnection = false;
+  friend bool operator==(const Variable&, const Variable&) = default;
 };
 
 /// The variable an action or expression writes to.

@@ -10,7 +10,10 @@
 
 namespace redoubt {
 namespace {
-constexpr int kReticleSortingOrder = 1000;
+// Under the scene's own canvases (order 0): the HUD's touch areas are clear, so the reticle shows
+// through them in play, and the game's screens (win, fail, pop-ups) cover it, as they cover the
+// world. The enemies' floating bars, which go on the last canvas made, stay under them too.
+constexpr int kReticleSortingOrder = -1;
 }
 
 float Crosshair::SpreadFraction(const CrosshairSettings& s, float spread) {

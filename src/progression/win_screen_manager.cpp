@@ -129,6 +129,7 @@ void WinScreenManager::SetupScreen() {
   if (Image* glow = xpGlow.get()) glow->fillAmount = fill;
   if (Image* filler = levelFiller.get()) filler->fillAmount = fill;
   xpLeft_ = earnedXP > 0 ? earnedXP : 0;
+  xpShown_ = 0;
   // The total is known from the start, so that a claim before its row is shown still pays it.
   totalCash = SaturatingAdd(SaturatingAdd(killReward, winReward), chestReward);
 
@@ -150,8 +151,7 @@ void WinScreenManager::SetupScreen() {
         w->PlaySound(w->goldRewardSound);
       },
       0.4f);
-  if (GameObject* chestRow = chestrewardbg ? chestrewardbg->gameObject() : nullptr)
-    chestRow->SetActive(chestReward > 0);
+  ShowChestRow(chestReward > 0);
   if (chestReward > 0)
     Row(
         reveal_, chestrewardbg.get(),
@@ -200,6 +200,23 @@ void WinScreenManager::SetupScreen() {
     reveal_.AppendInterval(0.2f);
   }
   Tweens::LinkTo(reveal_, gameObject());
+}
+
+void WinScreenManager::ShowChestRow(bool shown) {
+  Transform* chest = chestrewardbg.get();
+  if (!chest) return;
+  chest->gameObject()->SetActive(shown);
+  // The rows are laid out one under the other; a hidden row leaves no gap: the rows below it move
+  // up by the distance from the row above it.
+  auto* chestRect = chest->gameObject()->GetComponent<RectTransform>();
+  RectTransform* above = headshotbg ? headshotbg->gameObject()->GetComponent<RectTransform>() : nullptr;
+  const float pitch = chestRect && above ? above->anchoredPosition().y - chestRect->anchoredPosition().y : 0;
+  const float move = (shown ? 0.0f : pitch) - chestRoomClosed_;
+  if (move == 0) return;
+  for (Transform* t : {Killsbg.get(), Winbg.get(), totalCashbg.get()})
+    if (auto* rect = t ? t->gameObject()->GetComponent<RectTransform>() : nullptr)
+      rect->SetAnchoredPosition(rect->anchoredPosition() + Vector2{0, move});
+  chestRoomClosed_ += move;
 }
 
 void WinScreenManager::UpdateLevelTexts() {

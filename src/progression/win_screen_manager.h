@@ -106,12 +106,16 @@ class WinScreenManager : public Component, public WinScreenRewards {
   /// Adds the experience not yet counted and stops the count.
   void SettleExperience();
   void Row(SequenceHandle& sequence, Transform* background, std::function<void()> action, float hold);
+  /// Shows or hides the chest row; the rows below it close up while it is hidden.
+  void ShowChestRow(bool shown);
 
   SequenceHandle reveal_;
   TweenHandle cashCount_;
   RoutineHandle xpRoutine_;
   int32_t xpLeft_ = 0;
+  int32_t xpShown_ = 0;  // the experience the counter shows: it only counts up
   bool claimed_ = false;
+  float chestRoomClosed_ = 0;  // how far the rows below the hidden chest row moved up, UI units
 };
 
 }  // namespace redoubt

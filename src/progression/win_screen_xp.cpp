@@ -82,10 +82,14 @@ Routine WinScreenManager::AnimateXPBarStep(float startFill, float endFill) {
 }
 
 Routine WinScreenManager::AnimateXPTextStep(int32_t gainedXP) {
-  if (Text* label = xpGainedText.get()) label->text = "+0 XP";
+  // The counter goes on from what the earlier steps showed (a level-up splits the count in steps):
+  // it never starts again from nought.
+  const int32_t from = xpShown_;
+  xpShown_ = from + std::max(gainedXP, 0);
+  if (Text* label = xpGainedText.get()) label->text = "+" + std::to_string(from) + " XP";
   PlaySound(xpGainSound);
   if (Transform* t = xpGainedTextTransform.get()) Tweens::PunchScale(t, Vector3(0.2f, 0.2f, 0.2f), 0.5f, 5, 0.5f);
-  auto shown = std::make_shared<int>(0);
+  auto shown = std::make_shared<int>(from);
   Ref<Text> label = xpGainedText;
   TweenHandle count = Tweens::To([shown] { return *shown; },
                                  [shown, label](int v) {
@@ -93,7 +97,7 @@ Routine WinScreenManager::AnimateXPTextStep(int32_t gainedXP) {
                                    *shown = v;
                                    if (Text* t = label.get()) t->text = "+" + std::to_string(v) + " XP";
                                  },
-                                 static_cast<int>(gainedXP), 1.0f);
+                                 static_cast<int>(xpShown_), 1.0f);
   count.SetEase(Ease::Linear);
   Tweens::LinkTo(count, gameObject());
   WaitWhile counting{[count] { return count.IsActive(); }};  // named: see WaitUntil

@@ -66,6 +66,8 @@ static const TypeRegistration<GameManager> kGameManager =
         .Method("OPenRewardPop", &GameManager::OPenRewardPop)
         .Method("openCase", &GameManager::openCase)
         .Method("BriefCasereward", &GameManager::BriefCasereward)
+        .Method("HoldCompletionForSpecialBox", &GameManager::HoldCompletionForSpecialBox)
+        .Method("CompleteAfterSpecialBox", &GameManager::CompleteAfterSpecialBox)
         .Method("PlayHeadshotPop", &GameManager::PlayHeadshotPop)
         .Method("OPenGate", &GameManager::OPenGate)
         .Method("OPenGateAll", &GameManager::OPenGateAll)
@@ -193,6 +195,11 @@ std::string GameManager::LevelEventName(int32_t locationIndex, int32_t levelInde
 // Completion and progress ----------------------------------------------------------------------------
 
 void GameManager::LevelComplete() {
+  // The special box ends this level its own way: the roster's call waits for it.
+  if (boxHoldsCompletion_) {
+    Debug::Log("LevelComplete: the special box completes this level.");
+    return;
+  }
   // After the first completion the stored indices point at the next level: a later completion
   // takes its figures from the level that was completed.
   LevelManager* level = progressWritten_ ? completedLevel_.get() : StoredLevel();
@@ -210,6 +217,8 @@ void GameManager::LevelComplete() {
   }
   Iscomplete = true;
   SetShown(OpenBagPopUpPanel, false);
+  // The level's controls are of no use under the win screen, and would show through it.
+  SetShown(GamePlayPanel, false);
   SetShown(LevelCompletePanel, true);
 
   // A second completion in the same scene (the special box after the waves, a scene button) must

@@ -29,6 +29,12 @@
 // completion event. A later one (the special box's way after the waves' way) only refreshes the
 // win screen's figures from the level completed first, so the stored level index never advances
 // twice.
+//
+// A level that ends in the special box keeps its final wave final: the box, offered by the final
+// wave's end event, takes the level's end from the moment the player kneels at it
+// (HoldCompletionForSpecialBox). The roster's completion 2 s after the wave is then set aside, and
+// the box's own way completes the level: 3 s after its reward, or at the motor's Complete after the
+// case animation (CompleteAfterSpecialBox).
 
 #include <cstdint>
 #include <string>
@@ -168,8 +174,16 @@ class GameManager : public Component {
   void OPenRewardPop();
   /// Special box offer's button: a rewarded ad at "Specialbox_get" paying BriefCasereward.
   void openCase();
-  /// Special box reward: open the case, IschestOPen, hide the offer, LevelComplete 3 s later (scaled).
+  /// Special box reward: open the case, IschestOPen, hide the offer, the completion 3 s later (scaled,
+  /// CompleteAfterSpecialBox).
   void BriefCasereward();
+  /// The special box takes the level's end: until CompleteAfterSpecialBox, LevelComplete sets the
+  /// call aside (the roster's completion after the final wave the box was offered by).
+  void HoldCompletionForSpecialBox();
+  /// The special box's way has run: the completion goes ahead (LevelComplete).
+  void CompleteAfterSpecialBox();
+  /// The special box holds the level's end.
+  bool completionHeldForSpecialBox() const { return boxHoldsCompletion_; }
   /// One head kill: counts it and plays the pop-up.
   void PlayHeadshotPop();
   void OPenGate();
@@ -209,6 +223,7 @@ class GameManager : public Component {
   Routine MoveTONextdelayRoutine();
 
   bool progressWritten_ = false;
+  bool boxHoldsCompletion_ = false;
   Ref<LevelManager> completedLevel_;  // the level the first completion stored
   SequenceHandle headshotPop_;
   uint32_t headshotListener_ = 0;

@@ -19,6 +19,7 @@ void GameManager::LevelFailed(float wait) { StartCoroutine(FailDelay(wait)); }
 Routine GameManager::FailDelay(float wait) {
   co_await WaitForSecondsRealtime{wait};
   isFail = true;
+  SetShown(GamePlayPanel, false);  // back with a revive
   SetShown(LevelFailedPanel, true);
   PauseGame(true);
   const std::string event = LevelEventName(GameProgress::CurrentLocationIndex(), GameProgress::CurrentLevelIndex(), "Failed");

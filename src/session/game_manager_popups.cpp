@@ -54,7 +54,14 @@ void GameManager::BriefCasereward() {
   if (Animator* briefcase = Currentbriefcase.get()) briefcase->Play("Opencase");
   IschestOPen = true;
   SetShown(OpenBagPopUpPanel, false);
-  Invoke("LevelComplete", 3.0f);
+  Invoke("CompleteAfterSpecialBox", 3.0f);
+}
+
+void GameManager::HoldCompletionForSpecialBox() { boxHoldsCompletion_ = true; }
+
+void GameManager::CompleteAfterSpecialBox() {
+  boxHoldsCompletion_ = false;
+  LevelComplete();
 }
 
 void GameManager::OPenGate() {

@@ -30,6 +30,8 @@ Animator* PlayerMotorExtension::PlayerAnimator() const {
 }
 
 void PlayerMotorExtension::OPenBreifCase() {
+  // From here the box's way ends the level (GameManager::CompleteAfterSpecialBox), not the roster.
+  if (GameManager* gm = GameManager::instance.get()) gm->HoldCompletionForSpecialBox();
   if (Animator* animator = PlayerAnimator()) animator->SetTrigger("OpenBag");
 }
 
@@ -63,7 +65,7 @@ void PlayerMotorExtension::PlayCaseAnim() {
 }
 
 void PlayerMotorExtension::Complete() {
-  if (GameManager* gm = GameManager::instance.get()) gm->LevelComplete();
+  if (GameManager* gm = GameManager::instance.get()) gm->CompleteAfterSpecialBox();
 }
 
 void PlayerMotorExtension::WatchAdToRevivie() {
@@ -79,6 +81,7 @@ void PlayerMotorExtension::Revive() {
   if (GameManager* gm = GameManager::instance.get()) {
     gm->PauseGame(false);
     if (GameObject* panel = gm->LevelFailedPanel.get()) panel->SetActive(false);
+    if (GameObject* controls = gm->GamePlayPanel.get()) controls->SetActive(true);
     gm->isFail = false;
   }
   if (kit::CharacterHealth* health = GetComponent<kit::CharacterHealth>()) health->Heal(health->MaxHealth);

@@ -30,7 +30,8 @@ class PlayerMotorExtension : public Component {
   /// Inventory index of the knife.
   static constexpr int kKnifeWeapon = 3;
 
-  /// Trigger "OpenBag" on the player's animator.
+  /// The box takes the level's end (GameManager::HoldCompletionForSpecialBox); trigger "OpenBag" on
+  /// the player's animator.
   void OPenBreifCase();
   /// Animation event: logs "OpenBag", GameManager::Iscomplete = true, TakeKnife 1 s later (scaled).
   void BreifCaseIdle();
@@ -38,7 +39,7 @@ class PlayerMotorExtension : public Component {
   void TakeKnife();
   /// Animation event: the case opens, the case layer fades to 0, Complete 2 s later (scaled).
   void PlayCaseAnim();
-  /// GameManager::LevelComplete.
+  /// The box's way has run: GameManager::CompleteAfterSpecialBox (the level completes).
   void Complete();
   /// A rewarded ad at "Revive" with Revive as its payout.
   void WatchAdToRevivie();

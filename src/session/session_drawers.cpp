@@ -137,7 +137,9 @@ SessionCaption SessionCaption::Read() {
 
   const Scene* scene = level->gameObject()->scene();
   c.level = (scene ? scene->name() + " · " : std::string()) + name;
+  // Firing stops (Iscomplete) as the player kneels at the special box; the level ends with the box.
   if (gm->isFail) c.level += " · failed";
+  else if (gm->completionHeldForSpecialBox()) c.level += " · special box";
   else if (gm->Iscomplete) c.level += " · complete";
 
   const int waves = static_cast<int>(level->waves.size());

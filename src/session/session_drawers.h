@@ -5,7 +5,8 @@
 //   caption   in the picture's upper-left corner, over the touch pad's empty half, away from the
 //             HUD buttons at the bottom right — while a level of the catalogue is live:
 //               "Desert_1 · Dunes level 1"            (the scene · the region and level number;
-//                                                      "· complete" or "· failed" once it ended)
+//                                                      "· complete" or "· failed" once it ended,
+//                                                      "· special box" while the box's offer ends it)
 //               "wave 2 of 3 · 1 enemy left · 3 kills"  ("wave 1 of 3 · cleared · 2 kills" until
 //                                                      the next comes out)
 //               "health 150 / 200" and a bar           (the player's kit health)

@@ -21,7 +21,10 @@ void Splash::Start() {
 }
 
 void Splash::LoadScene() {
-  if (GameProgress::IsTutorialMode()) {
+  // The tutorial's way in names the first location's scenes only: a player who completed the first
+  // level of a later location (which also sets tutorial mode) would be sent to a Desert scene that
+  // holds no level of that location, and stand in it for ever. The menu's map takes them on instead.
+  if (GameProgress::IsTutorialMode() && GameProgress::CurrentLocationIndex() == 0) {
     std::string tutorial = "Desert_" + std::to_string(SaturatingAdd(GameProgress::CurrentLevelIndex(), 1));
     if (SceneIsAvailable(tutorial)) {
       Name = std::move(tutorial);

@@ -73,7 +73,7 @@ TEST_F(Cli, UsageErrorsSayWhatIsWrongAsAPersonWritesIt) {
     std::vector<std::string> args;
     const char* says;
   } cases[] = {
-      {{"fly"}, "unknown command \"fly\"; the commands are play, run and render"},
+      {{"fly"}, "unknown command \"fly\"; the commands are play, run, render, level and brain"},
       {{"play", "--levels", "-1"}, "--levels: must be 0 or more, got -1"},
       {{"play", "--seconds", "nan"}, "--seconds: must be 0 or more, got nan"},
       {{"play", "--fps", "0"}, "--fps: must be 1 to 1000, got 0"},

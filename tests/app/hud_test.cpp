@@ -3,6 +3,7 @@
 
 #include "app/runner.h"
 #include "app_fixture.h"
+#include "enemy/character_health.h"
 #include "platform/engine/io/ui.h"
 #include "platform/kit/gun.h"
 #include "session/touch_hints.h"
@@ -56,9 +57,25 @@ TEST_F(Hud, AFreshInstallsFirstLevelTeachesTheControlsAndLaterLevelsDoNot) {
       ASSERT_NE(go, nullptr) << edge;
       EXPECT_FALSE(go->GetComponent<Image>()->raycastTarget) << edge;
     }
-    EXPECT_EQ(TextAt("Canvas/GamePlayPanel/WeaponButton/Ammo"), "30 / 210");
+    EXPECT_EQ(TextAt("Canvas/GamePlayPanel/WeaponButton/Ammo"), "30 / 450");
     runner.Finish();
   }
+}
+
+TEST_F(Hud, TheHintsGoAtTheFirstKillForTheRestOfTheLevel) {
+  app::Runner runner(out_, err_);
+  Start(runner, 6);
+  TouchHints* hints = Hints();
+  ASSERT_NE(hints, nullptr) << "no level HUD: " << out_.str();
+  ASSERT_TRUE(hints->hintsShown());
+  GameObject* enemy = GameObject::Find("Enemy_Rifle(Clone)");
+  ASSERT_NE(enemy, nullptr) << "the first wave is out by now";
+  enemy->GetComponent<Character_Health>()->DealDamage(1000);
+  runner.Frame();
+  EXPECT_FALSE(hints->hintsShown());
+  while (runner.realTime() < 9) runner.Frame();
+  EXPECT_FALSE(hints->hintsShown()) << "they do not come back in the level";
+  runner.Finish();
 }
 
 TEST_F(Hud, TheMagazineCountShowsTheReload) {
@@ -70,7 +87,7 @@ TEST_F(Hud, TheMagazineCountShowsTheReload) {
   ASSERT_NE(gun, nullptr);
   gun->LoadedBulletCount = 12;
   runner.Frame();
-  EXPECT_EQ(TextAt("Canvas/GamePlayPanel/WeaponButton/Ammo"), "12 / 228");
+  EXPECT_EQ(TextAt("Canvas/GamePlayPanel/WeaponButton/Ammo"), "12 / 468");
   ASSERT_TRUE(gun->StartReload());
   runner.Frame();
   EXPECT_EQ(TextAt("Canvas/GamePlayPanel/WeaponButton/Ammo"), "RELOADING");
@@ -78,9 +95,6 @@ TEST_F(Hud, TheMagazineCountShowsTheReload) {
 }
 
 TEST_F(Hud, AFreshInstallsFirstLevelShowsTheCrosshair) {
-  // The crosshair is the level HUD's own component; until the level carries it there is none to see.
-  if (ReadFile(ShippedContent() + "/scenes/Desert_1.json").find(R"("type": "Crosshair")") == std::string::npos)
-    GTEST_SKIP() << "Desert_1 carries no crosshair yet";
   app::Runner runner(out_, err_);
   Start(runner, 6);
   GameObject* reticle = GameObject::Find("Crosshair Reticle/Reticle");

@@ -1,6 +1,7 @@
 # Runs `redoubt play` with the autopilot from fresh data and checks the trace, the console and the
 # stored preferences.
-# -DREDOUBT=exe -DWORK=dir -DSECONDS=s -DMODE=looks|wins|campaign|struggles
+# -DREDOUBT=exe -DWORK=dir -DSECONDS=s -DMODE=looks|wins|campaign|struggles|star_popup
+# [-DCONTENT=dir] (star_popup: the shipped content, copied with one remote value changed)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -33,7 +34,19 @@ elseif(MODE STREQUAL "campaign")
   play(3 --seed 1)
 elseif(MODE STREQUAL "struggles")
   # A seed on which that hand fails twice in one level.
-  play(3 --seed 5 --autopilot-skill 0.3)
+  play(3 --seed 3 --autopilot-skill 0.3)
+elseif(MODE STREQUAL "star_popup")
+  # A player back in the menu who has seen the star pop-up once before, on a build whose remote
+  # switch brings it back after 3 s of play: the content with that one remote value changed, and
+  # stored progress past the tutorial with both rating prompts of the levels asked already.
+  file(COPY ${CONTENT}/ DESTINATION ${WORK}/content)
+  file(READ ${WORK}/content/remote_config.json remote)
+  string(REGEX REPLACE "\"Rate_us_popup\": [0-9]+" "\"Rate_us_popup\": 3" remote "${remote}")
+  file(WRITE ${WORK}/content/remote_config.json "${remote}")
+  file(WRITE ${WORK}/data/prefs.json [=[{"version": 1, "ints": {"Tutorial": 1, "CurrentLevelIndex": 3,
+    "Location0_region_0_level_0": 1, "Location0_region_0_level_1": 1, "Location0_region_0_level_2": 1,
+    "RatePromptLevels": 2, "IsFirstTimeRateUsDisplayed": 1}, "floats": {}, "strings": {}}]=])
+  play(1 --seed 4 --content ${WORK}/content)
 endif()
 
 if(MODE STREQUAL "looks")
@@ -44,6 +57,8 @@ elseif(MODE STREQUAL "wins")
   expect("${out}${err}" "match  completed:")
   expect("${trace}" [=["kind":"scene","name":"Desert_2","mode":"single","event":"load"]=])
   expect("${out}${err}" "1 levels completed")
+  # A normal Desert_1, special box included, warns of nothing.
+  expect("${out}${err}" "warnings: 0, errors: 0")
   file(READ ${WORK}/data/prefs.json prefs)
   expect("${prefs}" [=["Location0_region_0_level_0": 1]=])
 elseif(MODE STREQUAL "campaign")
@@ -82,6 +97,19 @@ elseif(MODE STREQUAL "struggles")
   foreach(line "match  failed in wave" "match  revived at health" "match  restart pressed" "3 levels completed")
     expect("${out}${err}" "${line}")
   endforeach()
+elseif(MODE STREQUAL "star_popup")
+  # The pop-up comes up over the menu; the autopilot taps one of its stars, once: on this seed four,
+  # which rate the game for good and close the pop-up a second later (a star tapped again meanwhile
+  # would count a second rating). Then it goes on to play the level.
+  expect("${trace}" [=["kind":"scene","name":"Main Menu Night","mode":"single","event":"load"]=])
+  expect("${trace}" [=["event":"click","object":"RateUsPopup/StarPanel/Stars/StarButton3"]=])
+  expect("${trace}" [=["service":"analytics","event":"Rate_US_4_Star"]=])
+  expect("${out}${err}" "match  rate pop-up answered: 4 stars")
+  expect("${out}${err}" "1 levels completed")
+  expect("${out}${err}" "1 shop purchases, 1 ratings")
+  scene_loaded(Desert_4)
+  file(READ ${WORK}/data/prefs.json prefs)
+  expect("${prefs}" [=["RateUsPopup_IsRated": 1]=])
 else()
   message(FATAL_ERROR "unknown MODE ${MODE}")
 endif()

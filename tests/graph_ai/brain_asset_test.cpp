@@ -75,6 +75,64 @@ TEST(BrainAsset, StoredFormReadsBackToTheSameGraph) {
   }
 }
 
+// Every record of the brain compared member by member (the records' own equality), not as text.
+void ExpectSameGraph(const Brain& a, const Brain& b) {
+  EXPECT_TRUE(a.Layers == b.Layers) << "layers";
+  EXPECT_TRUE(a.Actions == b.Actions) << "actions";
+  EXPECT_TRUE(a.Variables == b.Variables) << "variables";
+  EXPECT_TRUE(a.Expressions == b.Expressions) << "expressions";
+  EXPECT_TRUE(a.Extensions == b.Extensions) << "extensions";
+  EXPECT_TRUE(a.Comments == b.Comments) << "comments";
+  EXPECT_TRUE(a.Triggers == b.Triggers) << "custom triggers";
+  EXPECT_TRUE(a.NodeTriggers == b.NodeTriggers) << "node triggers";
+  EXPECT_EQ(a._id, b._id);
+  EXPECT_EQ(a._temp, b._temp);
+  EXPECT_EQ(a.CommunicationDistance, b.CommunicationDistance);
+  EXPECT_EQ(a.StopOnDeath, b.StopOnDeath);
+}
+
+TEST(BrainAsset, TheRoundTripGivesAnEqualGraphEditorFieldsIncluded) {
+  Brain original = SampleBrain();
+  // Every editor field and debug value a stored brain may carry, away from its default.
+  float f = 1;
+  auto next = [&f] { return f += 1; };
+  for (auto& [id, t] : original.NodeTriggers) {
+    t.LabelWidth = next(), t.CurrentLabelWidth = next(), t.PropertyWidth = next(), t.CurrentPropertyWidth = next();
+    t.LocalEditorRect = {next(), next(), next(), next()};
+    t.EditorDebugValue = 1;
+    t.Owner = id + 100;
+  }
+  for (auto& [id, v] : original.Variables) {
+    v.LocalEditorRect = {next(), next(), next(), next()};
+    v.ScreenEditorRect = {next(), next(), next(), next()};
+    v.OwningNode = id;
+    v.HasConnection = true;
+  }
+  auto editorFields = [&](LayerNode& n) {
+    n.CurrentLabelWidth = next(), n.CurrentPropertyWidth = next(), n.EditorPosition = {next(), next()};
+    n.HasEditorTopConnection = n.HasEditorLeftConnection = n.HasEditorRightConnection = n.HasEditorBottomConnection =
+        true;
+  };
+  for (auto& [id, a] : original.Actions) {
+    editorFields(a);
+    editorFields(a.Entry);
+    editorFields(a.Exit);
+    a.EditorDebugValue = 1;
+  }
+  for (auto& [id, e] : original.Expressions) editorFields(e);
+  for (auto& [id, e] : original.Extensions) editorFields(e);
+  editorFields(original.Layers[0].Any);
+  const auto comment = original.AddComment(0, 0, {3, 4});
+  original.Comments.at(comment).Text = "cover first";
+  original._temp = {4, 5};
+  original.Layers[0].IsFreezingLayersAbove = true;
+
+  std::vector<std::string> errors, warnings;
+  auto loaded = Brains::Parse("sample", Brains::Store(original), "sample.json", &errors, &warnings);
+  ASSERT_TRUE(loaded) << errors.at(0);
+  ExpectSameGraph(original, *loaded);
+}
+
 TEST(BrainAsset, FieldsMatchByNameWhateverTheClassBecame) {
   // TResult stored when it had only "Out" and a field since removed ("Gone"), in another order.
   const std::string text = R"({
@@ -96,15 +154,12 @@ TEST(BrainAsset, FieldsMatchByNameWhateverTheClassBecame) {
   EXPECT_GT(brain->_id, 1);
 }
 
-TEST(BrainAsset, UnknownClassLoadsWithoutBehaviourAndAWarning) {
-  const std::string text = R"({"Actions": {"keys": [1], "values": [{"_type": "Teleport"}]}, "_id": 1})";
+TEST(BrainAsset, AnUnknownClassIsRefusedNamingTheNode) {
+  const std::string text = R"({"Actions": {"keys": [7], "values": [{"_type": "Teleport"}]}, "_id": 7})";
   std::vector<std::string> errors, warnings;
-  auto brain = Brains::Parse("old", text, "old.json", &errors, &warnings);
-  ASSERT_TRUE(brain);
-  EXPECT_FALSE(brain->GetAction(1)->Attachment);
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("old.json: Actions.values[0]._type: unknown node class \"Teleport\""), std::string::npos)
-      << warnings[0];
+  EXPECT_FALSE(Brains::Parse("old", text, "old.json", &errors, &warnings));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "old.json: Actions[7]._type: unknown action class \"Teleport\"");
 }
 
 TEST(BrainAsset, BadDocumentsNameTheFileAndThePlace) {

@@ -35,21 +35,23 @@ AIResult TFeed::Update(State& state, int, ActionState&) {
 
 AIResult THold::Update(State& state, int, ActionState&) { return AIResult::Hold(state.Dereference(Duration).Float()); }
 
-Value TConst::Evaluate(int, State&) { return Value; }
+const Value& TConst::Evaluate(int, State&) { return Value; }
 
-Value TSum::Evaluate(int, State& state) {
+const Value& TSum::Evaluate(int id, State& state) {
   float sum = 0;
   for (const ai::Value& v : Values) sum += state.Dereference(v).Float();
-  return ai::Value(sum);
+  ai::Value& out = state.ResultSlot(id);
+  out = ai::Value(sum);
+  return out;
 }
 std::string TSum::GetText(const Brain& brain) const {
   if (Values.size() == 2) return Values[0].GetText(&brain) + " + " + Values[1].GetText(&brain);
   return "TSum()";
 }
 
-Value TSave::Evaluate(int, State& state) {
-  ai::Value v = state.Dereference(Value);
-  if (v.Type != ValueType::Unknown && Variable.ID > 0) state.Values[Variable.ID] = v;
+const Value& TSave::Evaluate(int, State& state) {
+  const ai::Value& v = state.Dereference(Value);
+  if (v.Type != ValueType::Unknown && Variable.ID > 0) state.SetValue(Variable.ID, v);
   return v;
 }
 
@@ -61,24 +63,34 @@ void TCount::Update(State&, int, ExtensionState& values) {
 void TCount::End(State&, int, ExtensionState&) { Note("end", 0); }
 
 namespace {
-const NodeClassRegistration kResult = RegisterNodeClass<TResult>("TResult")
-                                          .Success("Done")
-                                          .SuccessParameter("Out", ValueType::Float)
-                                          .Failure("Failed")
-                                          .AllowMove()
-                                          .Field("Result", &TResult::Result)
-                                          .Field("CanHold", &TResult::CanHold)
-                                          .Field("Time", &TResult::Time)
-                                          .Field("Out", &TResult::Out)
-                                          .Field("Tag", &TResult::Tag);
-const NodeClassRegistration kFeed = RegisterNodeClass<TFeed>("TFeed").Field("Event", &TFeed::Event);
-const NodeClassRegistration kHold = RegisterNodeClass<THold>("THold").Field("Duration", &THold::Duration);
-const NodeClassRegistration kConst = RegisterNodeClass<TConst>("TConst").Field("Value", &TConst::Value);
-const NodeClassRegistration kSum =
-    RegisterNodeClass<TSum>("TSum").Field("Values", &TSum::Values, FieldOptions().MinimumCount(2));
-const NodeClassRegistration kSave =
-    RegisterNodeClass<TSave>("TSave").Save().Field("Variable", &TSave::Variable).Field("Value", &TSave::Value);
-const NodeClassRegistration kCount = RegisterNodeClass<TCount>("TCountExtension").Extension(ExtensionClass::Crouch);
+const NodeClassRegistration kResult =
+    RegisterNodeClass<TResult>("TResult")
+        .Folder("Tests")
+        .Description("Answers the result kind in Result.")
+        .Success("Done")
+        .SuccessParameter("Out", ValueType::Float)
+        .Failure("Failed")
+        .AllowMove()
+        .AllowCrouch()
+        .Field("Result", &TResult::Result, FieldOptions().Accept(ValueType::Float).Range(0, 6))
+        .Field("CanHold", &TResult::CanHold, FieldOptions().Accept(ValueType::Boolean))
+        .Field("Time", &TResult::Time, FieldOptions().Accept(ValueType::Float))
+        .Field("Out", &TResult::Out, FieldOptions().AcceptAny())
+        .Field("Tag", &TResult::Tag, FieldOptions().Accept(ValueType::Float));
+const NodeClassRegistration kFeed = RegisterNodeClass<TFeed>("TFeed").Folder("Tests").Field("Event", &TFeed::Event);
+const NodeClassRegistration kHold = RegisterNodeClass<THold>("THold").Folder("Tests").Field(
+    "Duration", &THold::Duration, FieldOptions().Accept(ValueType::Float));
+const NodeClassRegistration kConst =
+    RegisterNodeClass<TConst>("TConst").Folder("Tests").Field("Value", &TConst::Value, FieldOptions().AcceptAny());
+const NodeClassRegistration kSum = RegisterNodeClass<TSum>("TSum").Folder("Tests").Field(
+    "Values", &TSum::Values, FieldOptions().Accept(ValueType::Float).MinimumCount(2));
+const NodeClassRegistration kSave = RegisterNodeClass<TSave>("TSave")
+                                        .Folder("Tests")
+                                        .Save()
+                                        .Field("Variable", &TSave::Variable)
+                                        .Field("Value", &TSave::Value, FieldOptions().AcceptAny());
+const NodeClassRegistration kCount =
+    RegisterNodeClass<TCount>("TCountExtension").Folder("Tests").Extension(ExtensionClass::Crouch);
 }  // namespace
 
 FakeActor::FakeActor(const std::string& name, Vector3 position, int s) : side(s) {

@@ -55,22 +55,22 @@ struct THold : BaseAction {
 };
 
 struct TConst : BaseExpression {
-  ai::Value Value;
-  ai::Value Evaluate(int id, State& state) override;
+  ai::Value Value{0.0f};
+  const ai::Value& Evaluate(int id, State& state) override;
   ValueType GetReturnType(const Brain& brain) const override { return brain.GetValueType(Value); }
 };
 
 struct TSum : BaseExpression {
-  std::vector<ai::Value> Values;
-  ai::Value Evaluate(int id, State& state) override;
+  std::vector<ai::Value> Values{ai::Value(0.0f), ai::Value(0.0f)};
+  const ai::Value& Evaluate(int id, State& state) override;
   std::string GetText(const Brain& brain) const override;
   ValueType GetReturnType(const Brain&) const override { return ValueType::Float; }
 };
 
 struct TSave : BaseExpression {
   VariableReference Variable;
-  ai::Value Value;
-  ai::Value Evaluate(int id, State& state) override;
+  ai::Value Value{0.0f};
+  const ai::Value& Evaluate(int id, State& state) override;
 };
 
 struct TCount : BaseExtension {
@@ -88,19 +88,17 @@ class FakeActor final : public kit::KitActor, public AIActor {
   FakeActor(const FakeActor&) = delete;
   FakeActor& operator=(const FakeActor&) = delete;
 
-  // KitActor
+  // KitActor (and AIActor's side)
   Vector3 ActorPosition() const override { return Position(); }
   std::int32_t ActorSide() const override { return side; }
   bool IsActorAlive() const override { return alive; }
   GameObject* ActorObject() const override { return object; }
   // AIActor
   GameObject* ActorGameObject() const override { return object; }
-  kit::KitActor* Kit() override { return this; }
   Vector3 Position() const override;
   Vector3 Forward() const override { return forward; }
   Vector3 MoveDirection() const override { return forward; }
   Vector3 HeadDirection() const override { return forward; }
-  std::int32_t Side() const override { return side; }
   bool IsAlive() const override { return alive; }
   bool IsAlerted() const override { return false; }
   kit::Cover* Cover() const override { return cover; }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "graph_ai/state.h"
 #include "graph_fixture.h"
 #include "platform/engine/engine_fixture.h"
@@ -144,6 +146,23 @@ TEST_F(Events, DeathsOutOfSightAreReportedOnceTheBodyComesIntoView) {
   EXPECT_EQ(std::count(j.begin(), j.end(), "enter 2"), 1) << "reported once";
 }
 
+TEST_F(Events, ASpawnOutOfSightIsReportedOnceSeenThoughNoDeathIsPending) {
+  const auto idle = brain_.AddAction(0, 0, testing::Result(AIResultType::Nothing, false, 1));
+  const auto greet = brain_.AddAction(0, 0, testing::Result(AIResultType::Nothing, false, 2));
+  testing::Start(brain_, brain_.Layers[0].Entry, idle);
+  testing::Connect(brain_, brain_.Layers[0].Any, brain_.AddNodeTrigger("friend came", AIEvent::FriendSpawned), greet);
+  state_.Setup(&brain_, self_.get());
+  FakeActor ally("Ally", {0, 0, 10}, 1);
+  field_.wall = true;
+  state_.Feed(AIEvent::Spawned, Value(ally.object), false);
+  EXPECT_FALSE(Has(AIEvent::Spawned)) << "not seen: kept for the re-check";
+  for (int i = 0; i < 40; ++i) Step({&state_}, 0.02f);
+  EXPECT_EQ(state_.GetCurrentNode(0), idle);
+  field_.wall = false;
+  for (int i = 0; i < 30; ++i) Step({&state_}, 0.02f);
+  EXPECT_EQ(state_.GetCurrentNode(0), greet);
+}
+
 TEST_F(Events, HeardOrSeenDeathsGiveTheSpecificEvents) {
   FakeActor ally("Ally", {0, 0, 4}, 1);
   FakeActor enemy("Enemy", {2, 0, 4}, 2);
@@ -172,6 +191,49 @@ TEST_F(Events, AlertsFromEnemiesAreHeard) {
   Clear();
   state_.Feed(kit::GeneratedAlert({1, 0, 1}, 20, kit::AlertType::Chat, ally.object, &ally, false));
   EXPECT_FALSE(Has(AIEvent::HearEnemySound));
+}
+
+TEST_F(Events, ADeadEnemyIsDroppedAndNotTakenUpAgain) {
+  // The target's own death alert reaches his hearers as his sound too; a friend may pass on the
+  // target he still had, and a hit may name a dead attacker. None of these revives the target.
+  FakeActor enemy("Enemy", {0, 0, 10}, 2);
+  struct Case {
+    const char* name;
+    std::function<void(State&, FakeActor&)> tell;
+  };
+  const std::vector<Case> cases = {
+      {"his death alert",
+       [](State& s, FakeActor& e) {
+         s.Feed(kit::GeneratedAlert({0, 0, 10}, 20, kit::AlertType::Death, e.object, &e, false));
+       }},
+      {"his sound", [](State& s,
+                       FakeActor& e) { s.Feed(kit::GeneratedAlert({0, 0, 10}, 20, kit::AlertType::GunFire, e.object, &e, false)); }},
+      {"a friend's word",
+       [](State& s, FakeActor& e) {
+         s.Feed(AIEvent::HearFriendTarget, Value(e.object), Value(Vector3(0, 0, 10)), Value(true), Value(), false);
+       }},
+      {"a hit he dealt",
+       [](State& s, FakeActor& e) {
+         s.Feed(AIEvent::GetHit, Value(Vector3(0, 1, 0)), Value(Vector3(0, 0, 1)), Value(e.object), false);
+       }},
+      {"the next frame's look round", [](State& s, FakeActor&) { Step({&s}, 0.6f); }},
+  };
+  for (const Case& c : cases) {
+    enemy.alive = true;
+    state_.SetTarget(enemy.object);
+    ASSERT_EQ(state_.Target.get(), enemy.object) << c.name;
+    enemy.alive = false;
+    state_.Feed(kit::GeneratedAlert({0, 0, 10}, 20, kit::AlertType::Death, enemy.object, &enemy, false));
+    EXPECT_FALSE(state_.Target) << c.name << ": the death drops him";
+    Clear();
+    c.tell(state_, enemy);
+    EXPECT_FALSE(state_.Target) << c.name;
+    EXPECT_FALSE(Has(AIEvent::NewTarget)) << c.name;
+  }
+  // Alive again, he is a target like any other.
+  enemy.alive = true;
+  state_.Feed(AIEvent::GetHit, Value(Vector3(0, 1, 0)), Value(Vector3(0, 0, 1)), Value(enemy.object), false);
+  EXPECT_EQ(state_.Target.get(), enemy.object);
 }
 
 TEST_F(Events, FriendsAreToldAboutTheTarget) {
@@ -240,6 +302,18 @@ TEST_F(Events, ADeadCharacterStandsStillAndStartsOverWhenAliveAgain) {
   self_->alive = true;
   Step({&state_});
   EXPECT_EQ(testing::Journal(), (std::vector<std::string>{"exit 1", "enter 1", "update 1"}));
+}
+
+TEST_F(Events, ADeadCharacterKeepsOnlyTheLatestEventsItIsTold) {
+  state_.Setup(&brain_, self_.get());
+  self_->alive = false;
+  Step({&state_});
+  Clear();
+  for (int i = 0; i < 1000; ++i) state_.Feed(AIEvent::Investigate, Value(Vector3(static_cast<float>(i), 0, 0)), false);
+  const auto& kept = state_.Layers[0].CurrentEvents;
+  ASSERT_EQ(kept.size(), State::kMaxEventsWhileDead);
+  EXPECT_EQ(kept.front().Value0.Vector.x, 1000.0f - State::kMaxEventsWhileDead);
+  EXPECT_EQ(kept.back().Value0.Vector.x, 999.0f);
 }
 
 }  // namespace

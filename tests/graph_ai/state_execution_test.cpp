@@ -293,6 +293,28 @@ TEST_F(Execution, AFreezingLayerStopsTheLayersBelowUntilUnfrozen) {
   EXPECT_EQ(Take(), (Lines{"update 2"}));
 }
 
+// Firing an entry's Init only starts a scope; it is no transition. So a nest of super actions is
+// entered level by level in one frame down to its leaf, which is updated in that frame, and the
+// freeze of the layer the nest is on applies in that same frame.
+TEST_F(Execution, AnInitIsNoTransitionNestsAreEnteredAndFreezeInTheirFirstFrame) {
+  brain_.AddLayer("Base");
+  brain_.AddLayer("Override");
+  brain_.Layers[1].IsFreezingLayersAbove = true;
+  Start(brain_, brain_.Layers[0].Entry, Add(0, AIResultType::Nothing, 1));
+  const auto outer = brain_.AddSuperAction(1, 0);
+  const auto inner = brain_.AddSuperAction(1, outer);
+  const auto leaf = Add(1, AIResultType::Nothing, 3, inner);
+  Start(brain_, brain_.Layers[1].Entry, outer);
+  Start(brain_, brain_.GetAction(outer)->Entry, inner);
+  Start(brain_, brain_.GetAction(inner)->Entry, leaf);
+  state_.Setup(&brain_, nullptr);
+  Run();
+  EXPECT_EQ(state_.GetCurrentNode(1), leaf);
+  EXPECT_EQ(Take(), (Lines{"enter 3", "update 3"})) << "the leaf runs in the first frame; layer 0 stays frozen";
+  Run();
+  EXPECT_EQ(Take(), (Lines{"update 3"}));
+}
+
 TEST_F(Execution, ACurrentNodeThatIsNoActionGoesBackToTheEntry) {
   brain_.AddLayer("Main");
   const auto a = Add(0, AIResultType::Nothing, 1);
@@ -342,6 +364,23 @@ TEST_F(Execution, SetupKeepsLayersWhoseNodeStillBelongsAndResetsTheOthers) {
   EXPECT_TRUE(state_.Layers[0].IsEntry);
   EXPECT_NE(std::find(Journal().begin(), Journal().end(), "exit 1"), Journal().end())
       << "the old brain's node was left";
+}
+
+TEST_F(Execution, SetupWithAsManyLayersLeavesTheNodesTheNewBrainLacks) {
+  brain_.AddLayer("Main");
+  const auto a = Add(0, AIResultType::Nothing, 1);
+  const auto ext = brain_.AddExtension(0, a, Make<testing::TCount>("TCountExtension"));
+  brain_.GetAction(a)->AddExtension(ext);
+  Start(brain_, brain_.Layers[0].Entry, a);
+  state_.Setup(&brain_, nullptr);
+  Run();
+  Take();
+  Brain other;
+  other.AddLayer("Main");
+  state_.Setup(&other, nullptr);
+  EXPECT_EQ(Take(), (Lines{"exit 1", "end 0"})) << "left as with another layer count";
+  EXPECT_EQ(state_.GetCurrentNode(0), 0);
+  EXPECT_TRUE(state_.Layers[0].IsEntry);
 }
 
 }  // namespace

@@ -40,11 +40,13 @@ TEST_F(StateValues, ReferencesReadContentsThenDefaultsThenNothing) {
   brain_.GetVariable(var)->Value = Value(3.0f);
   const Value ref = Value::Variable(ValueType::Float, var);
   EXPECT_EQ(state_.Dereference(ref).Float(), 3);
-  state_.Values[var] = Value(8.0f);
+  state_.SetValue(var, Value(8.0f));
   EXPECT_EQ(state_.Dereference(ref).Float(), 8);
-  state_.Values.erase(var);
+  testing::Step({&state_});  // the variable came after the set-up: its content moves to its slot
+  EXPECT_EQ(state_.Dereference(ref).Float(), 8);
+  state_.RemoveValue(var);
   EXPECT_EQ(state_.Dereference(ref).Float(), 3);
-  const Value nothing = state_.Evaluate(12345);
+  const Value& nothing = state_.Evaluate(12345);
   EXPECT_EQ(nothing.Type, ValueType::Unknown);
   EXPECT_EQ(state_.Evaluate(0).Type, ValueType::Unknown);
   EXPECT_EQ(state_.GetBuiltin(0).Type, ValueType::Unknown);

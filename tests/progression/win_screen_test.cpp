@@ -142,8 +142,13 @@ TEST_F(WinScreen, ExperienceCountsUpLevelByLevelAndIsStoredStepByStep) {
   std::vector<float> glowStarts;
   int popups = 0;
   bool popupShown = false, glowShown = false;
+  int counted = 0;  // the counter's figure, which only goes up across the steps
   for (int i = 0; i < 60 * 14; ++i) {
     Frames(1);
+    const std::string& text = win->xpGainedText->text;
+    const int shown = text.size() > 1 && text[0] == '+' ? std::stoi(text.substr(1)) : 0;
+    EXPECT_GE(shown, counted) << "the counter went back from " << counted << " to " << win->xpGainedText->text;
+    counted = shown;
     if (StoredProfile() != stored.back()) stored.push_back(StoredProfile());
     if (win->levelUpPopup->activeSelf() && !popupShown) ++popups;
     popupShown = win->levelUpPopup->activeSelf();
@@ -157,7 +162,7 @@ TEST_F(WinScreen, ExperienceCountsUpLevelByLevelAndIsStoredStepByStep) {
   EXPECT_NEAR(glowStarts[1], 0.0f, 0.02f);
   EXPECT_NEAR(glowStarts[2], 0.0f, 0.02f);
   EXPECT_NEAR(win->levelFiller->fillAmount, 0.1f, 0.001f);
-  EXPECT_EQ(win->xpGainedText->text, "+3 XP");
+  EXPECT_EQ(win->xpGainedText->text, "+25 XP") << "the whole gain, not the last step's";
   EXPECT_EQ(win->currentLevelText->text, "Lvl 2");
   EXPECT_EQ(win->nextLevelText->text, "Lvl 3");
   EXPECT_EQ(win->experienceLeft(), 0);

@@ -8,8 +8,10 @@
 #include "enemy/particle_homing.h"
 #include "enemy/ai_brain.h"
 #include "enemy/character_health.h"
+#include "enemy/drum_blast.h"
 #include "enemy/enemy_drawers.h"
 #include "enemy/target_spot.h"
+#include "platform/engine/physics/physics_components.h"
 #include "platform/render/render_fixture.h"
 
 namespace redoubt::testing {
@@ -46,7 +48,7 @@ TEST_F(GameDrawersTest, SpotsShowWhetherTheyAreHeld) {
   auto* free = Place("Free", -8, -9)->AddComponent<TargetSpot>();
   renderer_.Draw();
 
-  // A held spot is a filled disc of the reserved colour.
+  // A held spot is filled with the reserved colour.
   EXPECT_TRUE(Near(At(-8, -5), E::ReservedSpot, 12)) << Hex(At(-8, -5));
   // A free one is a ring: its middle is floor, its edge the free colour, and it is about the spot's
   // size (0.45 m = 11 px of radius).
@@ -99,6 +101,62 @@ TEST_F(GameDrawersTest, EnemyShowsItsStateAndHealth) {
   EXPECT_TRUE(Near(At(10, -6), E::Dead, 20)) << Hex(At(10, -6));
   EXPECT_EQ(InkBox(E::Reloading, 30, px - 25, py - 25, px + 25, py + 25).w(), 0);
   EXPECT_TRUE(IsFloor(renderer_.PixelAt(px + 10, barY))) << Hex(renderer_.PixelAt(px + 10, barY));
+}
+
+// A drum is a prop: a square lid in its own colour with no health bar, where an enemy beside it is a
+// red disc with a bar; a breakable box the combat damages gets no bar either.
+TEST_F(GameDrawersTest, PropsLookUnlikeCharacters) {
+  GameObject* drum = Place("Drum", -10, -6);
+  drum->AddComponent<Character_Health>()->Health = 10;
+  drum->AddComponent<DrumBlast>()->damageRadius = 3;
+  GameObject* crate = Place("Crate", -14, 6);
+  crate->AddComponent<Character_Health>()->Health = 50;
+  GameObject* enemy = Place("Enemy2", 10, -6);
+  enemy->SetLayer(render::ViewLayers::Enemy);
+  enemy->AddComponent<CapsuleCollider>()->radius = 0.4f;
+  enemy->AddComponent<AIBrain>();
+  enemy->AddComponent<Character_Health>()->Health = 100;
+  Frames(1);
+  renderer_.Draw();
+
+  int dx = 0, dy = 0, ex = 0, ey = 0, cx = 0, cy = 0;
+  PixelOf(-10, -6, dx, dy);
+  PixelOf(10, -6, ex, ey);
+  PixelOf(-14, 6, cx, cy);
+  const uint32_t lid = renderer_.PixelAt(dx + 6, dy - 6);
+  EXPECT_TRUE(Near(lid, E::Drum, 12)) << "the drum's lid: " << Hex(lid);
+  EXPECT_FALSE(Near(lid, render::ViewColors::Foe, 40)) << "not a foe's red";
+  // Square, not a disc: the lid's corner (0.35 m = 8 px out on both axes; 6 px is inside its rim and outside its ring) is filled.
+  EXPECT_TRUE(Near(renderer_.PixelAt(dx - 6, dy + 6), E::Drum, 12)) << Hex(renderer_.PixelAt(dx - 6, dy + 6));
+  // Bars: above the enemy, none above the drum or the crate.
+  const auto barInk = [&](int x, int y) {
+    return InkBox(E::HealthHigh, 40, x - 20, y - 30, x + 20, y - 8).w();
+  };
+  EXPECT_GT(barInk(ex, ey), 20) << "the enemy's bar";
+  EXPECT_EQ(barInk(dx, dy), 0) << "no bar over the drum";
+  EXPECT_EQ(barInk(cx, cy), 0) << "no bar over the crate";
+}
+
+// State words are developers' notes: the plain picture has none; with the overlay the reloading
+// enemy says so above itself.
+TEST_F(GameDrawersTest, StateWordsShowOnlyWithTheDebugOverlay) {
+  GameObject* enemy = Place("Reloader", 10, -6);
+  auto* brain = enemy->AddComponent<AIBrain>();
+  brain->currentState = AIStates::Reloading;
+  brain->isReloading = true;
+  // The word sits 31 px above, in the reload colour; the ring is lower, out of this box.
+  const auto wordInk = [](const render::FrameRenderer& r) {
+    const Vector2 at = r.camera().ToPixels({10, 0, -6});
+    const int px = static_cast<int>(at.x), py = static_cast<int>(at.y);
+    return InkBoxIn(r, E::Reloading, 40, px - 30, py - 40, px + 30, py - 24).w();
+  };
+  renderer_.Draw();
+  EXPECT_EQ(wordInk(renderer_), 0);
+  render::RenderSettings debug;
+  debug.debugOverlay = true;
+  render::FrameRenderer overlay(debug);
+  overlay.Draw();
+  EXPECT_GT(wordInk(overlay), 15);
 }
 
 TEST_F(GameDrawersTest, ProjectileInFlightLeavesAShortTrail) {

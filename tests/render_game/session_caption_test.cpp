@@ -82,6 +82,11 @@ TEST_F(SessionCaptionTest, SaysTheLevelTheWaveTheKillsAndThePlayersHealth) {
     EXPECT_EQ(caption.health, "health 150 / 200");
     EXPECT_FLOAT_EQ(caption.healthFraction, 0.75f);
   }
+  // Firing stops as the player kneels at the special box, but the level is not over until the box is.
+  gm->isFail = false;
+  gm->Iscomplete = true;
+  gm->HoldCompletionForSpecialBox();
+  EXPECT_EQ(SessionCaption::Read().level, "Fixture · Dunes level 1 · special box");
 }
 
 TEST_F(SessionCaptionTest, HealthReadsAsAWholeNumberRoundedUp) {

@@ -29,6 +29,7 @@ TEST_F(SceneLoadersTest, TheSplashGoesToTheTutorialLevelOrToItsNamedScene) {
     int tutorial;
     int levelIndex;
     const char* expected;
+    int locationIndex = 0;
   };
   const Case cases[] = {
       {"fresh install", 0, 0, "Desert_1"},
@@ -37,6 +38,8 @@ TEST_F(SceneLoadersTest, TheSplashGoesToTheTutorialLevelOrToItsNamedScene) {
       {"outside tutorial mode", 1, 1, "Test_Session_Menu"},
       {"outside tutorial mode, any index", 1, 7, "Test_Session_Menu"},
       {"tutorial scene missing", 0, 7, "Test_Session_Menu"},
+      // The first level of the second location completed: the map, not the Desert's second level.
+      {"tutorial past the first location", 0, 1, "Test_Session_Menu", 1},
       // The next level's number does not wrap negative: "Desert_2147483647" is missing too.
       {"stored index at its maximum", 0, std::numeric_limits<int32_t>::max(), "Test_Session_Menu"},
   };
@@ -47,6 +50,7 @@ TEST_F(SceneLoadersTest, TheSplashGoesToTheTutorialLevelOrToItsNamedScene) {
     WriteStubScene("Desert_2");
     GameProgress::SetTutorial(c.tutorial);
     GameProgress::SetCurrentLevelIndex(c.levelIndex);
+    GameProgress::SetCurrentLocationIndex(c.locationIndex);
     LogCapture log;
     ASSERT_TRUE(SceneManager::LoadSceneImmediate("Test_Session_Splash"));
     RunFor(2.9f);

@@ -19,6 +19,10 @@ Registry& registry() {
   static Registry r;
   return r;
 }
+std::vector<std::string>& clashes() {
+  static std::vector<std::string> list;
+  return list;
+}
 }  // namespace
 
 // FieldContext ---------------------------------------------------------------------------------------
@@ -102,12 +106,23 @@ TypeInfo& Entry(std::type_index type, std::string_view name) {
   TypeInfo* slot = &Slot(type);
   slot->registered = true;
   if (slot->name != name) {
-    if (!slot->name.empty()) r.byName.erase(slot->name);
+    if (auto taken = r.byName.find(name); taken != r.byName.end() && taken->second != slot) {
+      // Scenes name types; a second type under a taken name would silently take over every scene
+      // that means the first. The first keeps the name; the second stays reachable by C++ type only.
+      std::string clash = "type name \"" + std::string(name) + "\" is taken by " + taken->second->cpp.name() +
+                          "; " + type.name() + " is not registered under it";
+      EngineLog::Error(clash);
+      clashes().push_back(std::move(clash));
+      if (slot->name.empty()) slot->name = std::string(name);
+      return *slot;
+    }
+    if (auto own = r.byName.find(slot->name); own != r.byName.end() && own->second == slot) r.byName.erase(own);
     slot->name = std::string(name);
     r.byName[slot->name] = slot;
   }
   return *slot;
 }
+const std::vector<std::string>& Clashes() { return clashes(); }
 void ForEach(const std::function<void(const TypeInfo&)>& fn) {
   for (auto& [name, t] : registry().byName) fn(*t);
 }

@@ -92,7 +92,11 @@ namespace TypeRegistry {
 const TypeInfo* Find(std::string_view name);
 const TypeInfo* Find(std::type_index type);
 /// Creates or returns the entry for a C++ type and gives it `name`; used by the Reflect builder.
+/// A name already held by another type is refused: the first keeps it, the clash is logged as an
+/// error and listed in `Clashes`.
 TypeInfo& Entry(std::type_index type, std::string_view name);
+/// Every refused registration so far ("type name "X" is taken by ...").
+const std::vector<std::string>& Clashes();
 /// Creates or returns the entry for a C++ type without naming it: a derived type can point at its
 /// base before the base's own registration (in another file) has run.
 TypeInfo& Slot(std::type_index type);

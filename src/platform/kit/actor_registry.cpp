@@ -62,8 +62,9 @@ std::span<KitActor* const> ActorRegistry::find(Vector3 center, float radius, con
   float r2 = radius * radius;
   for (KitActor* a : actors_) {
     if (a == exclude) continue;
-    if (!includeDead && !a->IsActorAlive()) continue;
-    if ((a->ActorPosition() - center).sqrMagnitude() <= r2) results_.push_back(a);
+    // Distance first: most actors are out of reach, and then their state need not be asked.
+    if ((a->ActorPosition() - center).sqrMagnitude() > r2) continue;
+    if (includeDead || a->IsActorAlive()) results_.push_back(a);
   }
   return results_;
 }

@@ -8,6 +8,8 @@
 
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/physics/physics_components.h"
+#include "platform/kit/actor_registry.h"
+#include "platform/kit/alerts.h"
 #include "platform/kit/geometry.h"
 #include "platform/kit/gun.h"
 #include "platform/kit/motor_collision.h"
@@ -141,6 +143,10 @@ void CharacterMotor::Die() {
   movementLeft_ = 0.0f;
   if (Gun* gun = equipped_.Gun.get()) gun->CancelReload();
   tell("OnDead");
+  // Whoever is near hears the death (the kit health leaves this to the motor when there is one).
+  GameObject* self = gameObject();
+  Alerts::Broadcast(transform()->position(), kDeathAlertRange, AlertType::Death, self,
+                    ActorRegistry::Global().ActorOf(self), false);
 }
 
 void CharacterMotor::Resurrect() {
@@ -236,6 +242,12 @@ void CharacterMotor::OnDisable() {
 void CharacterMotor::Start() {
   appliedHeight_ = Height;
   SendMessage("OnStandingHeight", Height);
+  // A character placed with its weapon in hand has it ready from the first frame.
+  if (StartEquipped && (Weapon.Gun || Weapon.HasMelee()) && equipState_ == EquipState::unequipped) {
+    equipped_ = Weapon;
+    equipState_ = EquipState::equipped;
+    finishEquip();
+  }
 }
 
 void CharacterMotor::LateUpdate() { Step(Time::deltaTime()); }
@@ -258,6 +270,7 @@ void CharacterMotor::Step(float dt) {
     stepGrenade(dt);
   }
   stepMovement(dt);
+  stepZones();
   stepAnimator(dt);
   in_ = Inputs{};
 }
@@ -331,6 +344,8 @@ static const TypeRegistration<CharacterMotor> kCharacterMotorType =
         .Field("CoverContact", &CharacterMotor::CoverContact)
         .Field("CoverReach", &CharacterMotor::CoverReach)
         .Field("CoverSpeed", &CharacterMotor::CoverSpeed)
+        .Field("PeekDistance", &CharacterMotor::PeekDistance)
+        .Field("PeekReach", &CharacterMotor::PeekReach)
         .Field("RollDuration", &CharacterMotor::RollDuration)
         .Field("RollSpeed", &CharacterMotor::RollSpeed)
         .Field("JumpSpeed", &CharacterMotor::JumpSpeed)
@@ -349,6 +364,7 @@ static const TypeRegistration<CharacterMotor> kCharacterMotorType =
         .Field("Weapon", &CharacterMotor::Weapon)
         .Field("FireFromCamera", &CharacterMotor::FireFromCamera)
         .Field("IsPlayer", &CharacterMotor::IsPlayer)
+        .Field("StartEquipped", &CharacterMotor::StartEquipped)
         .Field("BloomPerShot", &CharacterMotor::BloomPerShot)
         .Field("BloomDecay", &CharacterMotor::BloomDecay)
         .Field("ZoomErrorMultiplier", &CharacterMotor::ZoomErrorMultiplier)

@@ -66,6 +66,7 @@ namespace redoubt::kit {
 namespace detail {
 struct MotorObstacles;
 }
+class Zone;
 
 /// Where the weapon in hand is between the holster and the hands.
 enum class EquipState : std::int32_t {
@@ -104,6 +105,8 @@ class CharacterMotor : public Component, public CharacterLife {
   float CoverContact = 0.3f;   ///< metres between capsule and face at which a cover counts as touched
   float CoverReach = 1.0f;     ///< metres between capsule and face searched by the immediate search
   float CoverSpeed = 0.6f;     ///< factor on the gait while moving along a cover
+  float PeekDistance = 0.5f;   ///< metres the body leans out past the end of a tall cover to aim
+  float PeekReach = 0.6f;      ///< metres from an end within which aiming past it leans out
 
   // Scene-set: actions -------------------------------------------------------------------------
   float RollDuration = 0.6f;    ///< seconds
@@ -134,6 +137,8 @@ class CharacterMotor : public Component, public CharacterLife {
   bool FireFromCamera = false;
   /// The human player's motor: its guns raise `Gun::PlayerFired`.
   bool IsPlayer = false;
+  /// The weapon description is in hand (equipped) from the first frame, without drawing it.
+  bool StartEquipped = false;
   float BloomPerShot = 0.25f;   ///< bloom added by a shot (bloom stays in 0..1)
   float BloomDecay = 2.0f;      ///< bloom lost per second
   float ZoomErrorMultiplier = 0.5f;   ///< factor on the gun error while zooming
@@ -217,6 +222,8 @@ class CharacterMotor : public Component, public CharacterLife {
   bool IsInLowCover() const;
   /// -1 when the character faces along the cover to its left, 1 to its right.
   int CoverDirection() const { return coverDirection_; }
+  /// -1 / 1 while leaning out past the left / right end of a tall cover to aim, else 0.
+  int PeekSide() const { return peekSide_; }
   /// The cover the last search found (entered by `InputTakeCover`), or none.
   Cover* PotentialCover() const { return potentialCover_.get(); }
   bool IsCrouching() const { return isCrouching_; }
@@ -332,6 +339,8 @@ class CharacterMotor : public Component, public CharacterLife {
   void moveBody(Vector3 displacement, float dt, bool ignoreGround);
   void gather(Vector3 feet, float reach);
   void updateHeight();
+  // motor_zones.cpp
+  void stepZones();
   // motor_cover.cpp
   void stepCover(float dt, Vector3& desired);
   Cover* searchCover(float reach, bool touchingOnly) const;
@@ -379,6 +388,7 @@ class CharacterMotor : public Component, public CharacterLife {
   Ref<Cover> leftCover_;        // the cover left last: not re-entered until stepped away from
   int coverDirection_ = 1;
   int standSide_ = 0;           // -1 / 1 while moving to a corner stance of a tall cover
+  int peekSide_ = 0;            // -1 / 1 while leaning out past that end of a tall cover to aim
 
   EquipState equipState_ = EquipState::unequipped;
   WeaponDescription equipped_;
@@ -400,6 +410,7 @@ class CharacterMotor : public Component, public CharacterLife {
 
   std::string customAction_;
   std::vector<Ref<Component>> listeners_;
+  std::vector<Ref<Zone>> zones_;  // grass, light and dark zones the body is inside
   Ref<redoubt::Animator> animator_;
   Ref<Collider> capsule_;
   Vector3 capsuleCenter_;       // the capsule collider's standing centre

@@ -136,6 +136,8 @@ void Cover::LinkAdjacentCovers() {
 }
 
 void Cover::OnEnable() {
+  // A cover seldom has more than a few users: room for them now, not while a fight is on.
+  users_.reserve(4);
   std::vector<Cover*>& all = Enabled();
   if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
 }

@@ -148,6 +148,15 @@ void Grenade::Explode() {
       dealt = v.kitHealth->Deal(damage, false) > 0.0f ? damage : 0.0f;
     }
     if (character) s.damaged.push_back(character);
+    // As a gun's hits: runs and tests read what an explosion did from the trace.
+    if (Trace::IsOpen() && character)
+      Trace::Write("hit", {{"grenade", gameObject() ? gameObject()->name() : std::string()},
+                           {"thrower", thrower ? thrower->name() : std::string()},
+                           {"struck", v.collider->gameObject()->name()},
+                           {"target", character->name()},
+                           {"damage", dealt},
+                           {"head", false},
+                           {"point", ray.point}});
     Hit hit(ray.point, ray.normal, dealt, thrower, character, HitType::Explosion, 0.0f, false);
     if (character) character->SendMessage("OnHit", hit);
     if (thrower) thrower->SendMessage("OnSuccessfulHit", hit);
@@ -155,6 +164,11 @@ void Grenade::Explode() {
 
   victims.clear();
   if (s.victims.capacity() < victims.capacity()) s.victims.swap(victims);
+  if (Trace::IsOpen())
+    Trace::Write("explosion", {{"grenade", gameObject() ? gameObject()->name() : std::string()},
+                               {"thrower", thrower ? thrower->name() : std::string()},
+                               {"position", center},
+                               {"damaged", static_cast<int>(s.damaged.size())}});
   if (ExplosionEffectSlot >= 0) SpawnEffect(ExplosionEffectSlot, center, Quaternion::identity());
   Alerts::Broadcast(center, kExplosionAlertRange, AlertType::Explosion, thrower,
                     thrower ? ActorRegistry::Global().ActorOf(thrower) : nullptr, false);

@@ -5,12 +5,15 @@
 #include "platform/kit/kit_drawers.h"
 
 #include <array>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/kit/actor_registry.h"
 #include "platform/kit/character_health.h"
 #include "platform/kit/character_motor.h"
+#include "platform/kit/geometry.h"
 #include "platform/kit/gun.h"
 #include "platform/render/world_drawers.h"
 #include "platform/render/world_painter.h"
@@ -67,6 +70,9 @@ struct Words {
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 
+// Words are about 10 px high and up to some 130 px wide.
+constexpr float kCrowdedPixelsX = 130.0f, kCrowdedPixelsY = 26.0f;
+
 void DrawMotor(render::WorldPainter& p, GameObject* go, const CharacterMotor& motor) {
   const Vector3 at = go->transform()->position();
   if (!p.Sees(at, kAimLineMetres)) return;
@@ -76,7 +82,7 @@ void DrawMotor(render::WorldPainter& p, GameObject* go, const CharacterMotor& mo
     p.Circle(at, 0.45f, FromArgb(C::Dead, 0.9f));
     p.Line(at + Vector3{-0.35f, 0, -0.35f}, at + Vector3{0.35f, 0, 0.35f}, grey, 3.0f);
     p.Line(at + Vector3{-0.35f, 0, 0.35f}, at + Vector3{0.35f, 0, -0.35f}, grey, 3.0f);
-    p.Label(at, "dead", grey, 10.0f, 31.0f);
+    p.Label(at, "dead", grey, 10.0f, LabelsGoBelow(p, go) ? kWordsBelow : kWordsAbove);
     return;
   }
   const Gun* gun = motor.EquippedWeapon().Gun.get();
@@ -108,7 +114,7 @@ void DrawMotor(render::WorldPainter& p, GameObject* go, const CharacterMotor& mo
     p.HealthBar(at, f, Color::Lerp(FromArgb(C::HealthLow), FromArgb(C::HealthHigh), Mathf::Clamp01((f - 0.2f) / 0.6f)), 30.0f, 20.0f);
   }
   const Color wordColor = firing ? FromArgb(C::Firing) : reloading ? FromArgb(C::Reloading) : FromArgb(C::Words);
-  p.Label(at, words.view(), wordColor, 10.0f, 31.0f);
+  p.Label(at, words.view(), wordColor, 10.0f, LabelsGoBelow(p, go) ? kWordsBelow : kWordsAbove);
 }
 
 void DrawMotors(render::WorldPainter& p) {
@@ -128,5 +134,32 @@ void DrawMotors(render::WorldPainter& p) {
 
 [[maybe_unused]] const int motorDrawer = render::WorldDrawers::Add(DrawMotors, render::DrawOrder::Characters);
 
+// A kit participant fights the player when its side is not the player's; with no participant on
+// the player, any side but the player's usual 0.
+bool FightsThePlayer(const GameObject& character) {
+  const ActorRegistry& registry = ActorRegistry::Global();
+  const KitActor* actor = registry.ActorOf(&character);
+  if (!actor) return false;
+  const GameObject* player = GameObject::FindWithTag("Player");
+  const KitActor* own = player ? registry.ActorOf(player) : nullptr;
+  if (own == actor) return false;
+  return !IsTeam(actor->ActorSide(), own ? own->ActorSide() : 0, ActorTeam::Friendly);
+}
+
+[[maybe_unused]] const bool hostilityInstalled = (render::SetHostilityQuery(FightsThePlayer), true);
+
 }  // namespace
+
+bool LabelsGoBelow(const render::WorldPainter& p, const GameObject* self) {
+  if (!self) return false;
+  const Vector2 own = p.camera().ToPixels(self->transform()->position());
+  // Registration order decides who keeps the words above, so every picture decides alike.
+  for (const KitActor* a : ActorRegistry::Global().All()) {
+    if (a->ActorObject() == self) return false;
+    const Vector2 other = p.camera().ToPixels(a->ActorPosition());
+    if (std::fabs(other.x - own.x) < kCrowdedPixelsX && std::fabs(other.y - own.y) < kCrowdedPixelsY) return true;
+  }
+  return false;
+}
+
 }  // namespace redoubt::kit

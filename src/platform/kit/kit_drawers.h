@@ -6,6 +6,22 @@
 
 #include <cstdint>
 
+namespace redoubt {
+class GameObject;
+namespace render {
+class WorldPainter;
+}
+namespace kit {
+/// Whether a character's words go under its disc instead of above it in this picture: when an
+/// actor registered before it stands so close on the picture that their words would overlap (two
+/// soldiers behind one cover). The motor's words and the graph AI's action name both follow it.
+bool LabelsGoBelow(const render::WorldPainter& p, const GameObject* self);
+/// The offsets, in pixels up the picture, of a character's state words and of its action name.
+inline constexpr float kWordsAbove = 31.0f, kWordsBelow = -30.0f;
+inline constexpr float kActionAbove = 44.0f, kActionBelow = -43.0f;
+}  // namespace kit
+}  // namespace redoubt
+
 namespace redoubt::kit::KitViewColors {
 inline constexpr uint32_t Firing = 0xFFFFE14D;
 inline constexpr uint32_t Aiming = 0xFFFFFFFF;

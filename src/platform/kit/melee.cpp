@@ -5,6 +5,7 @@
 #include "platform/kit/actor_registry.h"
 #include "platform/kit/alerts.h"
 #include "platform/kit/body_part_health.h"
+#include "platform/kit/character_motor.h"
 
 namespace redoubt::kit {
 namespace {
@@ -49,6 +50,19 @@ bool BaseMelee::Strike(Vector3 origin, Vector3 target) {
   if (!best) return false;
 
   GameObject* object = best->gameObject();
+  BodyPartHealth* struckZone = object->GetComponent<BodyPartHealth>();
+  GameObject* struck = struckZone ? struckZone->CharacterObject() : object;
+  WasBlocked = false;
+  if (const CharacterMotor* motor = struck ? struck->GetComponent<CharacterMotor>() : nullptr) {
+    // A character blocking with its melee weapon toward the strike takes nothing from it.
+    Vector3 toWielder = origin - struck->transform()->position();
+    toWielder.y = 0.0f;
+    if (motor->IsBlocking() && Vector3::Dot(motor->Forward(), toWielder) > 0.0f) {
+      WasBlocked = true;
+      Alerts::Broadcast(best->ClosestPointOnBounds(point), kMeleeAlertRange, AlertType::Melee, wielder, Actor(), false);
+      return true;
+    }
+  }
   RaycastHit ray;
   ray.point = best->ClosestPointOnBounds(point);
   Vector3 back = origin - ray.point;

@@ -41,7 +41,11 @@ class BaseMelee : public Component {
   /// metres along the way (or of the target when nearer) that belongs to neither the wielder nor a
   /// friend. A hit zone takes `Deal(Damage, wielder, hit)`; the messages go as for guns. Returns
   /// whether something was struck.
+  /// A character blocking (its motor's `IsBlocking`) and facing the strike's origin parries it: no
+  /// damage, no hit messages, `WasBlocked` set; the strike still counts as struck.
   bool Strike(Vector3 origin, Vector3 target);
+  /// The last strike met a block.
+  bool WasBlocked = false;
   /// Whether the part is blocking this frame (set by the motor).
   bool IsBlocking = false;
 

@@ -287,6 +287,24 @@ void MotorObstacles::Gather(Vector3 center, float radius) {
   }
 }
 
+bool MotorObstacles::Ceiling(Vector2 p, float r, float fromY, float toY, float& y) const {
+  bool found = false;
+  float best = toY;
+  for (const Obstacle& o : items) {
+    // Only the flat undersides of upright shapes stop a jump; a ramp is walked, not bumped into.
+    if (o.ground == 2 || o.bottom < fromY || o.bottom > toY) continue;
+    if (o.circle) {
+      if ((p - o.center).magnitude() > o.radius + r) continue;
+    } else {
+      Vector2 rel = p - o.center;
+      if (std::fabs(Dot(rel, o.ax)) > o.half.x + r || std::fabs(Dot(rel, o.az)) > o.half.y + r) continue;
+    }
+    if (!found || o.bottom < best) best = o.bottom, found = true;
+  }
+  if (found) y = best;
+  return found;
+}
+
 bool MotorObstacles::Ground(Vector2 p, float fromY, float toY, float& y) const {
   bool found = false;
   float best = toY;

@@ -76,6 +76,9 @@ struct MotorObstacles {
   /// (fromY >= toY); false when there is none.
   bool Ground(Vector2 p, float fromY, float toY, float& y) const;
 
+  /// The lowest underside of an obstacle above the circle of radius `r` at `p` between heights
+  /// `fromY` and `toY` (fromY <= toY): what a rising head meets. False when there is none.
+  bool Ceiling(Vector2 p, float r, float fromY, float toY, float& y) const;
   /// The first contact of a circle of radius `r` moving from `p` by `d`, against walls whose band
   /// meets [lo, hi]. A circle already touching a wall and moving into it is stopped at t = 0; one
   /// moving away from it is free.

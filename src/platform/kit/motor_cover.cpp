@@ -104,18 +104,40 @@ void CharacterMotor::stepCover(float dt, Vector3& desired) {
   }
   float at = Vector3::Dot(feet - s.center, s.right);
   float end = s.width * 0.5f;
-  if (standSide_ != 0) {
+  // Peeking: aiming from near an end of a tall cover at something beyond it leans the body out past
+  // that end, where the line of fire is clear; it steps back behind the cover when the aim ends.
+  peekSide_ = 0;
+  if (s.IsTall() && isAiming_ && std::fabs(along) <= 0.05f) {
+    Vector3 toAim = aimTarget_ - feet;
+    float side = Vector3::Dot(toAim, s.right);
+    int sideSign = side < 0.0f ? -1 : 1;
+    bool beyond = Vector3::Dot(toAim, s.forward) > 0.0f;
+    if (beyond && at * static_cast<float>(sideSign) >= end - PeekReach) peekSide_ = sideSign;
+  }
+  if (peekSide_ != 0) {
+    float goal = static_cast<float>(peekSide_) * (end + PeekDistance);
+    float walk = kWalkMagnitude * Speed;
+    along = dt > 0.0f ? Mathf::Clamp((goal - at) / dt, -walk, walk) : 0.0f;
+  } else if (standSide_ != 0) {
     // Walk to the corner stance: the centre at the end, where the body can lean out.
     float goal = standSide_ * end;
     float walk = kWalkMagnitude * Speed;
     along = dt > 0.0f ? Mathf::Clamp((goal - at) / dt, -walk, walk) : 0.0f;
   }
 
+  // Back behind the cover after a peek.
+  if (peekSide_ == 0 && standSide_ == 0 && std::fabs(along) <= 0.05f && std::fabs(at) > end && dt > 0.0f) {
+    float walk = kWalkMagnitude * Speed;
+    along = Mathf::Clamp(((at < 0.0f ? -end : end) - at) / dt, -walk, walk);
+  }
+
   // Ends: the body stops at an end, or passes on to the cover that continues this one.
   if (dt > 0.0f && std::fabs(along) > 0.0f) {
     float next = at + along * dt;
     bool right = along > 0.0f;
-    if (std::fabs(next) > end) {
+    // Only a step outward past the end it heads for is stopped (a body back from a peek walks in).
+    bool outward = right ? next > end : next < -end;
+    if (outward && peekSide_ == 0) {
       Cover* neighbour = right ? cover->RightAdjacent.get() : cover->LeftAdjacent.get();
       if (neighbour && neighbour->isActiveAndEnabled()) {
         enterCover(neighbour);

@@ -82,6 +82,12 @@ void CharacterMotor::moveBody(Vector3 displacement, float dt, bool ignoreGround)
   } else {
     verticalSpeed_ -= Gravity * dt;
     float next = feet.y + verticalSpeed_ * dt;
+    // A rising head stops under a ceiling and the fall starts there.
+    float ceiling = 0.0f;
+    if (verticalSpeed_ > 0.0f && obstacles_->Ceiling(p, Radius, feet.y + h, next + h, ceiling)) {
+      next = std::fmax(feet.y, ceiling - h);
+      verticalSpeed_ = 0.0f;
+    }
     if (verticalSpeed_ <= 0.0f && obstacles_->Ground(p, feet.y + StepHeight * 0.5f, next, ground)) {
       y = ground;
       isGrounded_ = true;

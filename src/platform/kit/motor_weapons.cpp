@@ -141,7 +141,9 @@ void CharacterMotor::stepWeapons(float dt) {
       if (gun->LoadedBulletCount <= 0) {
         // An empty magazine reloads by itself when there is something to load.
         if (gun->CanLoad()) gun->StartReload();
-      } else if (!(in_.avoidFriendly && friendlyInLine(gun->MuzzlePosition(), aimTarget_, in_.avoidSide))) {
+      } else if (gun->CanFire() &&
+                 !(in_.avoidFriendly && friendlyInLine(gun->MuzzlePosition(), aimTarget_, in_.avoidSide))) {
+        // The firing line is looked along only when a shot would leave this frame.
         if (gun->Fire(aimTarget_)) bloom_ = std::fmin(1.0f, bloom_ + BloomPerShot);
       }
     }

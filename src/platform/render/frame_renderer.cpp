@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
@@ -53,17 +54,23 @@ FrameRenderer::~FrameRenderer() = default;
 
 void FrameRenderer::Draw() {
   cairo_t* cr = surface_->cr;
+  static std::vector<PixelBox> ui;
+  ui.clear();
+  if (settings_.drawUi) detail::UiBoxes(width_, height_, ui);
   cairo_save(cr);
-  detail::DrawWorld(cr, settings_, framing_, camera_);
+  detail::DrawWorld(cr, settings_, framing_, camera_, ui);
   cairo_restore(cr);
   if (settings_.drawUi) {
     cairo_save(cr);
     detail::DrawUi(cr, width_, height_);
     cairo_restore(cr);
   }
+  cairo_save(cr);
+  detail::DrawOverUi(cr, settings_, camera_);
+  cairo_restore(cr);
   cairo_surface_flush(surface_->image);
   drawnFrame_ = Time::frameCount();
-  // A context in error (text that is not UTF-8, from a scene or a drawer) ignores every later
+  // A context in error (a drawer's degenerate path, an exhausted surface) ignores every later
   // drawing call: this picture stays as far as it got, the next one gets a fresh context.
   if (const cairo_status_t status = cairo_status(cr); status != CAIRO_STATUS_SUCCESS) {
     if (!reportedBrokenPicture_)

@@ -12,10 +12,15 @@
 //   walls (other Geometry boxes), covers (Cover layer 8: low ones, at most 1.2 m high, lighter and
 //   outlined, tall ones dark), other solid colliders, then drawers of order 150 … 180;
 //   triggers as dashed outlines, navigation agents' paths, then drawers of order 180 … 250;
-//   capsules of the Character (10) and Enemy (12) layers as discs with a facing nose, blue and red,
-//   then every remaining drawer.
+//   capsules of the Character (10) and Enemy (12) layers as discs with a facing nose, blue and red
+//   (the player, tagged "Player", with a white rim and a glow; colliders of body parts under a
+//   capsule are not drawn), then the drawers up to DrawOrder::Screen.
 // The UI pass (ui_view.cpp) then draws every enabled root canvas in sorting order, each tree parent
-// first and siblings in order.
+// first and siblings in order, images by their sprites' looks (detail/ui_sprites.h) and text laid
+// out by Pango (detail/text_layout.h), UI that follows the world through the game's camera left out
+// (ui_in_pictures.h). Last, the drawers of DrawOrder::Screen and above cover the UI too (the ads).
+// Captions of the world view keep clear of what the UI and the ads cover; the framing keeps the
+// fight clear of the UI's controls at the top and the bottom.
 //
 // Drawing happens only when asked (Draw): the engine never calls it on its own, so a headless run
 // pays nothing for the renderer's existence.
@@ -53,6 +58,7 @@ struct RenderSettings {
   bool frameFight = true;        ///< false: always centred on the target at `pixelsPerMetre`
   std::string follow;            ///< name or path of the object to keep in view; empty: the one tagged "Player"
   bool drawUi = true;            ///< draw the UI canvases over the world
+  bool debugOverlay = false;     ///< also what only developers need: state words, ad placements
 };
 
 /// The colours the view uses, for drawers that want to match and tests that look for them.

@@ -15,6 +15,9 @@
 #include "platform/engine/io/device.h"
 #include "platform/engine/io/ui.h"
 #include "platform/render/detail/passes.h"
+#include "platform/render/detail/text_layout.h"
+#include "platform/render/detail/ui_sprites.h"
+#include "platform/render/ui_in_pictures.h"
 
 namespace redoubt::render::detail {
 namespace {
@@ -80,38 +83,22 @@ void RadialPie(const Image& image, Vector2& centre, float& lo, float& hi) {
   }
 }
 
-void DrawImage(cairo_t* cr, const Image& image, const Quad& q, Color tint, float alpha) {
-  if (alpha <= 0) return;
-  SetColor(cr, tint, alpha);
-  if (image.type != ImageType::Filled) {
-    PathQuad(cr, q);
-    cairo_fill(cr);
-    return;
-  }
+// The part of the rectangle an image shows, as the current path: all of it, or its fill.
+void FillPath(cairo_t* cr, const Image& image, const Quad& q) {
   const float f = image.fillAmount;
-  if (f <= 0) return;
+  if (image.type != ImageType::Filled) return PathQuad(cr, q);
   if (image.fillMethod == FillMethod::Horizontal || image.fillMethod == FillMethod::Vertical) {
-    const bool horizontal = image.fillMethod == FillMethod::Horizontal;
     const float a = image.fillOrigin == 1 ? 1 - f : 0, b = image.fillOrigin == 1 ? 1 : f;
-    Quad part;
-    if (horizontal) {
-      part = Quad{{q.At(a, 0), q.At(a, 1), q.At(b, 1), q.At(b, 0)}};
-    } else {
-      part = Quad{{q.At(0, a), q.At(0, b), q.At(1, b), q.At(1, a)}};
-    }
-    PathQuad(cr, part);
-    cairo_fill(cr);
-    return;
+    if (image.fillMethod == FillMethod::Horizontal)
+      return PathQuad(cr, Quad{{q.At(a, 0), q.At(a, 1), q.At(b, 1), q.At(b, 0)}});
+    return PathQuad(cr, Quad{{q.At(0, a), q.At(0, b), q.At(1, b), q.At(1, a)}});
   }
-  // Radial: the pie, clipped to the rectangle.
+  // Radial: the pie, to be clipped by the rectangle.
   Vector2 centre;
   float lo = 0, hi = 0;
   RadialPie(image, centre, lo, hi);
   const float sweep = (hi - lo) * f;
   const float start = image.fillClockwise ? hi : lo, end = image.fillClockwise ? hi - sweep : lo + sweep;
-  cairo_save(cr);
-  PathQuad(cr, q);
-  cairo_clip(cr);
   cairo_new_path(cr);
   Vector2 c = q.At(centre.x, centre.y);
   cairo_move_to(cr, c.x, c.y);
@@ -124,110 +111,122 @@ void DrawImage(cairo_t* cr, const Image& image, const Quad& q, Color tint, float
     cairo_line_to(cr, p.x, p.y);
   }
   cairo_close_path(cr);
-  cairo_fill(cr);
-  cairo_restore(cr);
 }
 
-// Lines of the text broken at '\n' and, where a line is wider than `width`, between words.
-void LayoutLines(cairo_t* cr, const std::string& text, double width, std::vector<std::string>& lines) {
-  lines.clear();
-  size_t begin = 0;
-  while (begin <= text.size()) {
-    size_t end = text.find('\n', begin);
-    if (end == std::string::npos) end = text.size();
-    std::string paragraph = text.substr(begin, end - begin);
-    std::string line;
-    size_t at = 0;
-    while (at <= paragraph.size()) {
-      size_t space = paragraph.find(' ', at);
-      if (space == std::string::npos) space = paragraph.size();
-      std::string word = paragraph.substr(at, space - at);
-      std::string candidate = line.empty() ? word : line + " " + word;
-      cairo_text_extents_t ext;
-      cairo_text_extents(cr, candidate.c_str(), &ext);
-      if (!line.empty() && ext.x_advance > width) {
-        lines.push_back(line);
-        line = word;
-      } else {
-        line = candidate;
-      }
-      at = space + 1;
-    }
-    lines.push_back(line);
-    begin = end + 1;
-  }
+bool Radial(const Image& image) {
+  return image.type == ImageType::Filled && image.fillMethod != FillMethod::Horizontal &&
+         image.fillMethod != FillMethod::Vertical;
 }
 
-void DrawText(cairo_t* cr, const Text& label, const Quad& q, float scale, float alpha) {
-  if (alpha <= 0 || label.text.empty()) return;
-  // Text stays upright: it is laid out in the rectangle's bounds on the picture.
+// The rectangle's upright bounds on the picture.
+SpriteBox BoundsOf(const Quad& q) {
   float x0 = q.p[0].x, x1 = x0, y0 = q.p[0].y, y1 = y0;
   for (const Vector2& v : q.p) {
     x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
     y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
   }
-  const double w = x1 - x0, h = y1 - y0;
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  static std::vector<std::string> lines;
-  double size = std::max(1, label.fontSize) * scale;
-  cairo_font_extents_t font;
-  if (label.resizeTextForBestFit) {
-    // The largest size between the two limits whose layout fits the rectangle.
-    const int lo = std::max(1, std::min(label.resizeTextMinSize, label.resizeTextMaxSize));
-    const int hi = std::max(lo, label.resizeTextMaxSize);
-    for (int s = hi; s >= lo; --s) {
-      size = s * scale;
-      cairo_set_font_size(cr, size);
-      LayoutLines(cr, label.text, w, lines);
-      cairo_font_extents(cr, &font);
-      double widest = 0;
-      for (auto& line : lines) {
-        cairo_text_extents_t ext;
-        cairo_text_extents(cr, line.c_str(), &ext);
-        widest = std::max(widest, ext.x_advance);
-      }
-      if (widest <= w && font.height * lines.size() <= h) break;
-    }
-  }
-  cairo_set_font_size(cr, size);
-  LayoutLines(cr, label.text, w, lines);
-  cairo_font_extents(cr, &font);
-
-  const int a = static_cast<int>(label.alignment);
-  const int column = a % 3, row = a / 3;  // 0 left / upper, 1 centre / middle, 2 right / lower
-  const double block = font.height * lines.size();
-  double top = row == 0 ? y0 : row == 1 ? y0 + (h - block) * 0.5 : y1 - block;
-  SetColor(cr, label.color, alpha);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, lines[i].c_str(), &ext);
-    const double x = column == 0 ? x0 : column == 1 ? x0 + (w - ext.x_advance) * 0.5 : x1 - ext.x_advance;
-    cairo_move_to(cr, x, top + font.ascent + font.height * i);
-    cairo_show_text(cr, lines[i].c_str());
-  }
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// The look of a button's graphic in its states, as engines tint them by default.
-Color Tinted(const Graphic& graphic, float& alpha) {
-  Color c = graphic.color;
+// True when the rectangle stands upright on the picture (no turn), so that a sprite's shape fits it.
+bool Upright(const Quad& q) {
+  return std::fabs(q.p[0].x - q.p[1].x) < 0.5f && std::fabs(q.p[1].y - q.p[2].y) < 0.5f && q.p[3].x > q.p[0].x &&
+         q.p[0].y > q.p[1].y;
+}
+
+void DrawImage(cairo_t* cr, const Image& image, const Quad& q, Color tint, float alpha, ControlState state) {
+  if (alpha <= 0) return;
+  const bool styled = image.sprite && Upright(q) && IsStyledSprite(image.sprite->name);
+  // An opaque bar shows the length it fills: its empty part is a dim track (a translucent one, a
+  // glow over another bar, does not).
+  const bool track = styled && image.type == ImageType::Filled && image.sprite->name == "fill_bar" && tint.a >= 0.9f;
+  if (image.type == ImageType::Filled && image.fillAmount <= 0 && !track) return;
+  if (!styled) {
+    // The look of a plain image in a control's states, as engines tint them by default.
+    if (state != ControlState::Normal) tint = {tint.r * 0.78f, tint.g * 0.78f, tint.b * 0.78f, tint.a};
+    if (state == ControlState::Disabled) alpha *= 0.5f;
+  }
+  if (!styled && image.type != ImageType::Filled) {
+    SetColor(cr, tint, alpha);
+    PathQuad(cr, q);
+    cairo_fill(cr);
+    return;
+  }
+  cairo_save(cr);
+  if (Radial(image)) {
+    PathQuad(cr, q);
+    cairo_clip(cr);
+  }
+  if (styled) {
+    if (image.type == ImageType::Filled) {
+      if (track)
+        DrawSprite(cr, "fill_bar", BoundsOf(q), Color{tint.r * 0.35f, tint.g * 0.35f, tint.b * 0.35f, tint.a}, alpha * 0.6f,
+                   state);
+      FillPath(cr, image, q);
+      cairo_clip(cr);
+    }
+    DrawSprite(cr, image.sprite->name, BoundsOf(q), tint, alpha, state);
+  } else {
+    SetColor(cr, tint, alpha);
+    FillPath(cr, image, q);
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+}
+
+void DrawText(cairo_t* cr, const Text& label, const Quad& q, float scale, float alpha) {
+  if (alpha <= 0 || label.text.empty()) return;
+  // Text stays upright: it is laid out in the rectangle's bounds on the picture.
+  const SpriteBox b = BoundsOf(q);
+  TextBox box{b.x, b.y, b.width, b.height, 0, 0};
+  const int a = static_cast<int>(label.alignment);
+  box.column = a % 3;
+  box.row = a / 3;
+  TextFit fit;
+  if (label.resizeTextForBestFit) {
+    const int lo = std::max(1, std::min(label.resizeTextMinSize, label.resizeTextMaxSize));
+    fit.largest = std::max(lo, label.resizeTextMaxSize) * scale;
+    fit.smallest = lo * scale;
+  } else {
+    // A text too big for its box shrinks, down to half its size, before its words are broken.
+    fit.largest = std::max(1, label.fontSize) * scale;
+    fit.smallest = std::max(1.0, std::floor(fit.largest * 0.5));
+  }
+  Color c = label.color;
+  c.a = alpha;
+  DrawTextInBox(cr, label.text, box, fit, c);
+}
+
+// The state a control shows on its target graphic; Normal for graphics that are no control's.
+ControlState StateOf(const Graphic& graphic) {
   const GameObject* go = graphic.gameObject();
   for (auto& component : go->components()) {
     auto* s = dynamic_cast<const Selectable*>(component.get());
     if (!s || !s->enabled() || s->targetGraphic.get() != &graphic) continue;
-    if (!s->IsInteractable()) {
-      c = {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a};
-      alpha *= 0.5f;
-    } else if (s->isPressed()) {
-      c = {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a};
-    }
+    if (!s->IsInteractable()) return ControlState::Disabled;
+    if (s->isPressed()) return ControlState::Pressed;
   }
-  return c;
+  return ControlState::Normal;
+}
+
+// How far a pressed button's face sank: what lies on the face sinks with it.
+double SunkBy(const GameObject* go, const Quad& q) {
+  for (auto& component : go->components()) {
+    auto* s = dynamic_cast<const Selectable*>(component.get());
+    if (!s || !s->enabled() || !s->isPressed() || !s->IsInteractable()) continue;
+    auto* image = dynamic_cast<const Image*>(s->targetGraphic.get());
+    if (image && image->gameObject() == go && image->sprite && Upright(q) &&
+        (image->sprite->name == "button" || image->sprite->name == "button_selected"))
+      return PressDepth(BoundsOf(q));
+  }
+  return 0;
 }
 
 void DrawObject(cairo_t* cr, const GameObject* go, int height) {
-  if (!go->activeSelf()) return;
+  if (!go->activeSelf() || UiInPictures::IsLeftOut(go)) return;
   const RectTransform* rt = go->GetComponent<RectTransform>();
   const ScrollRect* scroll = nullptr;
+  double sunk = 0;
   if (rt) {
     const Quad q = QuadOf(*rt, height);
     const Rect local = rt->rect();
@@ -239,26 +238,55 @@ void DrawObject(cairo_t* cr, const GameObject* go, int height) {
       if (!graphic) continue;
       float alpha = graphic->effectiveAlpha();
       if (auto* image = dynamic_cast<const Image*>(graphic)) {
-        Color tint = Tinted(*image, alpha);
-        DrawImage(cr, *image, q, tint, alpha);
+        DrawImage(cr, *image, q, image->color, alpha, StateOf(*image));
       } else if (auto* text = dynamic_cast<const Text*>(graphic)) {
         DrawText(cr, *text, q, scale, alpha);
       }
     }
+    sunk = SunkBy(go, q);
   }
   // A scroll view shows its content only inside its viewport.
+  cairo_save(cr);
   if (scroll) {
     const RectTransform* viewport = scroll->viewport.get() ? scroll->viewport.get() : rt;
-    cairo_save(cr);
     PathQuad(cr, QuadOf(*viewport, height));
     cairo_clip(cr);
   }
+  if (sunk > 0) cairo_translate(cr, 0, sunk);
   const Transform* t = go->transform();
   for (int i = 0; i < t->childCount(); ++i) DrawObject(cr, t->GetChild(i)->gameObject(), height);
-  if (scroll) cairo_restore(cr);
+  cairo_restore(cr);
+}
+
+// Where visible images lie (picture pixels, before the stretch to the picture): what the caption
+// keeps clear of.
+void CollectBoxes(const GameObject* go, int height, std::vector<PixelBox>& out) {
+  if (!go->activeSelf() || UiInPictures::IsLeftOut(go)) return;
+  if (const RectTransform* rt = go->GetComponent<RectTransform>()) {
+    for (auto& component : go->components()) {
+      auto* image = dynamic_cast<const Image*>(component.get());
+      if (!image || !image->enabled() || image->effectiveAlpha() < kCoveringAlpha) continue;
+      if (image->type == ImageType::Filled && image->fillAmount <= 0) continue;
+      const SpriteBox b = BoundsOf(QuadOf(*rt, height));
+      out.push_back({static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.width), static_cast<float>(b.height)});
+      break;
+    }
+  }
+  const Transform* t = go->transform();
+  for (int i = 0; i < t->childCount(); ++i) CollectBoxes(t->GetChild(i)->gameObject(), height, out);
 }
 
 }  // namespace
+
+void UiBoxes(int width, int height, std::vector<PixelBox>& out) {
+  out.clear();
+  static std::vector<Canvas*> canvases;
+  UI::InputCanvases(canvases);
+  const float sx = Screen::width() > 0 ? static_cast<float>(width) / Screen::width() : 1.0f;
+  const float sy = Screen::height() > 0 ? static_cast<float>(height) / Screen::height() : 1.0f;
+  for (Canvas* canvas : canvases) CollectBoxes(canvas->gameObject(), Screen::height(), out);
+  for (PixelBox& b : out) b = {b.x * sx, b.y * sy, b.width * sx, b.height * sy};
+}
 
 void DrawUi(_cairo* cr, int width, int height) {
   static std::vector<Canvas*> canvases;

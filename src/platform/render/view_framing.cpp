@@ -85,7 +85,10 @@ ViewCamera FrameFight(const FramingSettings& s, int width, int height, std::opti
 
 void ViewFraming::Place(ViewCamera& camera, std::optional<Vector3> follow, uint64_t followId,
                         std::span<const FocusPoint> focus, Vector2 fallback, double realSeconds) {
-  const ViewCamera target = FrameFight(settings_, camera.width, camera.height, follow, focus, fallback);
+  FramingSettings settings = settings_;
+  settings.topPixels = std::max(settings.topPixels, uiTop_);
+  settings.bottomPixels = std::max(settings.bottomPixels, uiBottom_);
+  const ViewCamera target = FrameFight(settings, camera.width, camera.height, follow, focus, fallback);
   const double dt = realSeconds - lastSeconds_;
   const bool jump = !placed_ || followId != followId_ || dt < 0 || dt > 1.0 || settings_.settle <= 0 ||
                     !std::isfinite(pixelsPerMetre_) || pixelsPerMetre_ <= 0;
@@ -103,7 +106,7 @@ void ViewFraming::Place(ViewCamera& camera, std::optional<Vector3> follow, uint6
   camera.centre = centre_;
   camera.pixelsPerMetre = pixelsPerMetre_;
   if (follow) {
-    KeepInView(settings_, camera, *follow);
+    KeepInView(settings, camera, *follow);
     centre_ = camera.centre;  // what was shown is where the next picture eases from
   }
 }

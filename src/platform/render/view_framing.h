@@ -55,10 +55,17 @@ class ViewFraming {
              Vector2 fallback, double realSeconds);
   /// Forgets the eased state: the next picture jumps to its framing.
   void Reset() { placed_ = false; }
+  /// The room the UI takes at the top and the bottom of the next pictures (its controls, pixels):
+  /// the fight is framed between them, with the margin, when they exceed the settings' own.
+  void SetUiRoom(float topPixels, float bottomPixels) {
+    uiTop_ = topPixels;
+    uiBottom_ = bottomPixels;
+  }
   const FramingSettings& settings() const { return settings_; }
 
  private:
   FramingSettings settings_;
+  float uiTop_ = 0, uiBottom_ = 0;
   bool placed_ = false;
   Vector2 centre_;
   float pixelsPerMetre_ = 0;

@@ -48,4 +48,14 @@ void WorldDrawers::Draw(WorldPainter& painter, int fromOrder, int toOrder) {
 
 int WorldDrawers::count() { return static_cast<int>(Table().size()); }
 
+namespace {
+HostilityQuery& Hostility() {
+  static HostilityQuery query = nullptr;
+  return query;
+}
+}  // namespace
+
+void SetHostilityQuery(HostilityQuery query) { Hostility() = query; }
+HostilityQuery GetHostilityQuery() { return Hostility(); }
+
 }  // namespace redoubt::render

@@ -20,6 +20,10 @@
 
 #include <functional>
 
+namespace redoubt {
+class GameObject;
+}
+
 namespace redoubt::render {
 
 class WorldPainter;
@@ -32,6 +36,7 @@ inline constexpr int Characters = 300;  ///< after the engine's capsules: states
 inline constexpr int Flight = 400;      ///< projectiles, missiles, trails
 inline constexpr int Effects = 500;     ///< impacts, explosions
 inline constexpr int Captions = 900;    ///< over everything of the world: captions fixed to the picture
+inline constexpr int Screen = 1000;     ///< from here on over the UI too: what covers the phone's screen (ads)
 }  // namespace DrawOrder
 
 namespace WorldDrawers {
@@ -45,5 +50,13 @@ void Draw(WorldPainter& painter, int fromOrder, int toOrder);
 /// Number of registered drawers.
 int count();
 }  // namespace WorldDrawers
+
+/// Whether a character on the characters' layer fights the player's side, so the world view draws
+/// it as a foe like the enemies on their own layer (the graph-AI soldiers share the player's
+/// layer). The character kit installs it; without one every such character is drawn as a friend.
+using HostilityQuery = bool (*)(const GameObject& character);
+void SetHostilityQuery(HostilityQuery query);
+/// The installed query, or null.
+HostilityQuery GetHostilityQuery();
 
 }  // namespace redoubt::render

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <string>
+
+#include "platform/render/detail/text_layout.h"
+#include "platform/render/detail/ui_sprites.h"
 
 namespace redoubt::render {
 
@@ -120,25 +121,17 @@ void WorldPainter::DashedLine(Vector3 a, Vector3 b, Color color, float widthPixe
 }
 
 void WorldPainter::Label(Vector3 at, std::string_view text, Color color, float sizePixels, float offsetPixels) {
-  if (text.empty()) return;
-  const std::string owned(text);
+  if (text.empty() || !debugOverlay_) return;
   Vector2 p = camera_.ToPixels(at);
-  cairo_select_font_face(cr_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr_, sizePixels);
-  cairo_text_extents_t ext;
-  cairo_text_extents(cr_, owned.c_str(), &ext);
-  const double x = p.x - ext.width * 0.5 - ext.x_bearing;
-  const double y = p.y - offsetPixels - ext.height * 0.5 - ext.y_bearing;
+  const detail::TextSize size = detail::MeasureText(cr_, text, sizePixels, false);
+  const double x = p.x - size.width * 0.5, y = p.y - offsetPixels - size.height * 0.5;
   // A dark plate keeps labels readable on every floor colour (a stroked outline of the glyphs
   // would cost more than the rest of a character's marks).
   cairo_new_path(cr_);
-  cairo_rectangle(cr_, std::floor(x + ext.x_bearing - 2), std::floor(y + ext.y_bearing - 1), std::ceil(ext.width + 4),
-                  std::ceil(ext.height + 2));
+  cairo_rectangle(cr_, std::floor(x - 2), std::floor(y), std::ceil(size.width + 4), std::ceil(size.height));
   cairo_set_source_rgba(cr_, 0, 0, 0, 0.45 * color.a);
   cairo_fill(cr_);
-  cairo_move_to(cr_, x, y);
-  SetColor(color);
-  cairo_show_text(cr_, owned.c_str());
+  detail::DrawTextAt(cr_, text, sizePixels, false, x, y, color);
 }
 
 void WorldPainter::HealthBar(Vector3 at, float fraction, Color fill, float widthPixels, float offsetPixels) {
@@ -156,44 +149,63 @@ void WorldPainter::HealthBar(Vector3 at, float fraction, Color fill, float width
   }
 }
 
+namespace {
+
+bool Overlap(const PixelBox& a, const PixelBox& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+}  // namespace
+
+bool WorldPainter::Free(const PixelBox& box) const {
+  if (!covered_) return true;
+  for (const PixelBox& c : *covered_)
+    if (Overlap(box, c)) return false;
+  return true;
+}
+
 PixelBox WorldPainter::Caption(Corner corner, std::span<const CaptionLine> lines, float sizePixels, float marginPixels) {
   constexpr int kMostLines = 8;
   constexpr double kPad = 8, kBarWidth = 90, kBarGap = 8;
   const double barHeight = sizePixels * 0.55;
-  cairo_select_font_face(cr_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr_, sizePixels);
-  cairo_font_extents_t font;
-  cairo_font_extents(cr_, &font);
 
   // Measure first: the panel fits the widest line.
-  char text[kMostLines][128];  // NUL-terminated copies for cairo, longer lines cut
   const CaptionLine* shown[kMostLines];
   double lineWidth[kMostLines];
   int n = 0;
-  double width = 0;
+  double width = 0, lineHeight = 0;
   for (const CaptionLine& line : lines) {
     if (line.text.empty() || n == kMostLines) continue;
-    size_t size = std::min(line.text.size(), sizeof text[n] - 1);
-    // Never cut inside a UTF-8 sequence: cairo refuses broken text and stops drawing.
-    if (size < line.text.size())
-      while (size > 0 && (static_cast<unsigned char>(line.text[size]) & 0xC0) == 0x80) --size;
-    std::memcpy(text[n], line.text.data(), size);
-    text[n][size] = 0;
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr_, text[n], &ext);
-    lineWidth[n] = ext.x_advance;
+    const detail::TextSize size = detail::MeasureText(cr_, line.text, sizePixels, true);
+    lineWidth[n] = size.width;
+    lineHeight = std::max(lineHeight, std::ceil(size.height));
     const bool bar = line.bar >= 0;  // false for NaN too
     shown[n] = &line;
     width = std::fmax(width, lineWidth[n] + (bar ? kBarGap + kBarWidth : 0));
     ++n;
   }
   if (n == 0) return {};
-  const double lineHeight = std::ceil(font.height);
   PixelBox box{0, 0, static_cast<float>(std::ceil(width + 2 * kPad)), static_cast<float>(lineHeight * n + 2 * kPad)};
   const bool right = corner == Corner::TopRight || corner == Corner::BottomRight;
   const bool bottom = corner == Corner::BottomLeft || corner == Corner::BottomRight;
   box.x = right ? camera_.width - marginPixels - box.width : marginPixels;
   box.y = bottom ? camera_.height - marginPixels - box.height : marginPixels;
+
+  // Clear of the UI: a panel over most of the picture hides the caption; anything smaller that it
+  // would lie under pushes it along the edge, away from its corner.
+  if (covered_) {
+    const float picture = static_cast<float>(camera_.width) * camera_.height;
+    for (const PixelBox& c : *covered_)
+      if (c.width * c.height >= picture * 0.5f && Overlap(box, c)) return {};
+    for (int tries = 0; tries < 32 && !Free(box); ++tries) {
+      for (const PixelBox& c : *covered_) {
+        if (!Overlap(box, c)) continue;
+        box.y = bottom ? c.y - marginPixels * 0.5f - box.height : c.y + c.height + marginPixels * 0.5f;
+        break;
+      }
+    }
+    if (!Free(box) || box.y < 0 || box.y + box.height > camera_.height) return {};
+  }
 
   cairo_new_path(cr_);
   cairo_rectangle(cr_, box.x, box.y, box.width, box.height);
@@ -202,11 +214,10 @@ PixelBox WorldPainter::Caption(Corner corner, std::span<const CaptionLine> lines
   for (int i = 0; i < n; ++i) {
     const CaptionLine& line = *shown[i];
     const double x = box.x + kPad, top = box.y + kPad + lineHeight * i;
-    cairo_move_to(cr_, x, top + font.ascent);
-    SetColor(line.color);
-    cairo_show_text(cr_, text[i]);
+    detail::DrawTextAt(cr_, line.text, sizePixels, true, x, top, line.color);
     if (!(line.bar >= 0)) continue;
     const double bx = x + lineWidth[i] + kBarGap, by = top + (lineHeight - barHeight) * 0.5;
+    cairo_new_path(cr_);
     cairo_rectangle(cr_, bx, by, kBarWidth, barHeight);
     cairo_set_source_rgba(cr_, 0.2, 0.2, 0.2, 0.9);
     cairo_fill(cr_);
@@ -215,6 +226,21 @@ PixelBox WorldPainter::Caption(Corner corner, std::span<const CaptionLine> lines
     cairo_fill(cr_);
   }
   return box;
+}
+
+void WorldPainter::AdArea(const PixelBox& box, std::string_view title) {
+  if (box.width <= 0 || box.height <= 0) return;
+  const detail::SpriteBox b{box.x, box.y, box.width, box.height};
+  detail::DrawSprite(cr_, "ad_area", b, Color{0.86f, 0.87f, 0.89f, 1}, 1.0f, detail::ControlState::Normal);
+  if (!title.empty()) {
+    const double size = std::clamp(box.height * 0.3, 10.0, 40.0);
+    detail::TextBox where{box.x + 4, box.y + 4, box.width - 8, box.height - 8, 1, 1};
+    detail::DrawTextInBox(cr_, title, where, {size, std::min(size, 9.0), true}, Color{0.15f, 0.15f, 0.17f, 1});
+  }
+}
+
+void WorldPainter::Reserve(const PixelBox& box) {
+  if (covered_ && box.width > 0 && box.height > 0) covered_->push_back(box);
 }
 
 }  // namespace redoubt::render

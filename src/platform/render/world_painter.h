@@ -8,6 +8,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/math.h"
 #include "platform/render/view_camera.h"
@@ -35,10 +36,17 @@ struct PixelBox {
 
 class WorldPainter {
  public:
-  /// Draws on a cairo context (the renderer makes the painter; drawers only use it).
-  WorldPainter(_cairo* context, const ViewCamera& camera) : cr_(context), camera_(camera) {}
+  /// Draws on a cairo context (the renderer makes the painter; drawers only use it). `covered`, when
+  /// given, holds the boxes of the picture that the UI will cover; the painter adds the ad areas it
+  /// draws to it.
+  WorldPainter(_cairo* context, const ViewCamera& camera, bool debugOverlay = false,
+               std::vector<PixelBox>* covered = nullptr)
+      : cr_(context), camera_(camera), debugOverlay_(debugOverlay), covered_(covered) {}
 
   const ViewCamera& camera() const { return camera_; }
+  /// True when the pictures show what only the game's developers need (`--debug-overlay`): state
+  /// words, the ad network's placements. Labels are drawn only then.
+  bool debugOverlay() const { return debugOverlay_; }
   /// Whether something within `radius` metres of `point` can show at all (skip what cannot).
   bool Sees(Vector3 point, float radius) const { return camera_.Sees(point, radius); }
 
@@ -60,7 +68,8 @@ class WorldPainter {
   void Line(Vector3 a, Vector3 b, Color color, float widthPixels = 1.0f);
   /// A dashed segment (planned moves, triggers' edges).
   void DashedLine(Vector3 a, Vector3 b, Color color, float widthPixels = 1.0f, float dashPixels = 6.0f);
-  /// Text centred on the point, moved `offsetPixels` up the picture (labels above characters).
+  /// Text centred on the point, moved `offsetPixels` up the picture (labels above characters). A
+  /// label is a developer's note: drawn only with the debug overlay.
   void Label(Vector3 at, std::string_view text, Color color, float sizePixels = 11.0f, float offsetPixels = 0.0f);
   /// A health bar centred `offsetPixels` above the point: `fraction` (0 … 1, clamped) of it filled
   /// with `fill` over a dark background; `widthPixels` × 4 pixels.
@@ -68,13 +77,25 @@ class WorldPainter {
 
   /// Lines of text on a dark translucent panel in a corner of the picture, `marginPixels` from its
   /// edges: a caption for whoever watches, fixed to the picture, not the world. Lines are
-  /// `sizePixels` high; empty lines are skipped. Returns the panel (empty when nothing was drawn).
+  /// `sizePixels` high; empty lines are skipped. The panel never lies under the UI or an ad area: it
+  /// moves along the picture's edge, away from its corner, past what covers it, and is not drawn
+  /// when nothing is free there (a full-screen panel is up). Returns the panel (empty when nothing
+  /// was drawn).
   PixelBox Caption(Corner corner, std::span<const CaptionLine> lines, float sizePixels = 15.0f, float marginPixels = 12.0f);
+
+  /// The space an ad takes on the phone's screen (picture pixels), as an ad network would fill it:
+  /// hatched, tagged "AD", with `title` in its middle.
+  void AdArea(const PixelBox& box, std::string_view title);
+  /// Marks a box of the picture that a later drawer (one over the UI) covers: captions keep clear.
+  void Reserve(const PixelBox& box);
 
  private:
   void SetColor(Color c);
+  bool Free(const PixelBox& box) const;
   _cairo* cr_;
   ViewCamera camera_;
+  bool debugOverlay_ = false;
+  std::vector<PixelBox>* covered_ = nullptr;
 };
 
 }  // namespace redoubt::render

@@ -24,7 +24,7 @@ constexpr Color FromArgb(uint32_t argb) {
           ((argb >> 24) & 0xFF) / 255.0f};
 }
 
-enum class Kind { Floor, Wall, TallCover, LowCover, Solid, Trigger, Friend, Foe };
+enum class Kind { Floor, Wall, TallCover, LowCover, Solid, Trigger, Friend, Foe, HitZone };
 
 struct Item {
   Kind kind;
@@ -50,12 +50,18 @@ void BoxHeight(const BoxCollider& box, float& height, float& top) {
   top = t->TransformPoint(box.center + Vector3{0, box.size.y * 0.5f, 0}).y;
 }
 
+// A character on the characters' layer: a friend, unless it fights the player's side.
+Kind CharacterKind(const GameObject& character) {
+  const HostilityQuery hostile = GetHostilityQuery();
+  return hostile && hostile(character) ? Kind::Foe : Kind::Friend;
+}
+
 Kind Classify(const Collider& c, float& top) {
   const int layer = c.gameObject()->layer();
   top = c.transform()->position().y;
   if (c.isTrigger) return Kind::Trigger;
   if (dynamic_cast<const CapsuleCollider*>(&c)) {
-    if (layer == ViewLayers::Character) return Kind::Friend;
+    if (layer == ViewLayers::Character) return CharacterKind(*c.gameObject());
     if (layer == ViewLayers::Enemy) return Kind::Foe;
   }
   if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
@@ -65,8 +71,13 @@ Kind Classify(const Collider& c, float& top) {
       return height <= kFloorThickness || top <= kFloorTop ? Kind::Floor : Kind::Wall;
     if (layer == ViewLayers::Cover) return height <= kLowCoverHeight ? Kind::LowCover : Kind::TallCover;
   }
-  if (layer == ViewLayers::Character) return Kind::Friend;
-  if (layer == ViewLayers::Enemy) return Kind::Foe;
+  if (layer == ViewLayers::Character || layer == ViewLayers::Enemy) {
+    // A body part's collider under a character's capsule (head, torso) is part of that character,
+    // which its capsule already shows.
+    for (const Transform* up = c.transform()->parent(); up; up = up->parent())
+      if (up->gameObject()->GetComponent<CapsuleCollider>()) return Kind::HitZone;
+    return layer == ViewLayers::Character ? CharacterKind(*c.gameObject()) : Kind::Foe;
+  }
   return Kind::Solid;
 }
 
@@ -113,6 +124,19 @@ const FocusList& Fight(const Gathered& g) {
   for (const Item& item : g.items)
     if (item.kind == Kind::Foe) fight.Add(item.collider->transform()->TransformPoint(item.collider->center), 1.0f);
   return fight;
+}
+
+// The room the UI's controls take at the top and the bottom of the picture: boxes in its upper or
+// lower third, leaving out full-screen panels (under which there is no fight to frame).
+void UiRoom(std::span<const PixelBox> ui, const ViewCamera& camera, ViewFraming& framing) {
+  float top = 0, bottom = 0;
+  const float h = static_cast<float>(camera.height), area = static_cast<float>(camera.width) * h;
+  for (const PixelBox& b : ui) {
+    if (b.width * b.height >= area * 0.5f) continue;
+    if (b.y + b.height <= h / 3) top = std::max(top, b.y + b.height);
+    else if (b.y >= h * 2 / 3) bottom = std::max(bottom, h - b.y);
+  }
+  framing.SetUiRoom(top, bottom);
 }
 
 void PlaceCamera(const RenderSettings& settings, const Gathered& g, ViewFraming& framing, ViewCamera& camera) {
@@ -180,24 +204,38 @@ void DrawTrigger(WorldPainter& p, const Collider& c, Color color) {
   }
 }
 
-void DrawCharacter(WorldPainter& p, const Collider& c, Color fill) {
+void DrawCharacter(WorldPainter& p, const Collider& c, Color fill, bool player) {
   const Transform* t = c.transform();
   float radius = 0.4f;
   if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) radius = capsule->radius * HorizontalScale(t);
   const Vector3 centre = t->TransformPoint(c.center);
   const Vector3 forward = t->forward();
-  p.Circle(centre, radius, fill, Color{0.05f, 0.05f, 0.05f, 0.9f}, 1.5f);
+  if (player) {
+    // The one a person plays stands out from every other friend: a glow and a white rim.
+    p.Circle(centre, radius + 0.55f, Color{0.45f, 0.75f, 1.0f, 0.22f});
+    p.Circle(centre, radius, fill, Color{1, 1, 1, 1}, 3.0f);
+  } else {
+    p.Circle(centre, radius, fill, Color{0.05f, 0.05f, 0.05f, 0.9f}, 1.5f);
+  }
   // The nose: which way the character faces, the one thing a top-down disc cannot say by itself.
   p.Triangle(centre + Vector3{forward.x, 0, forward.z}.normalized() * (radius + 0.35f), forward, 0.45f, 0.5f,
              Color{0.95f, 0.95f, 0.95f, 0.95f});
 }
 
+// What the picture's captions keep clear of: the UI's boxes and what drawers reserved. Kept between
+// the world pass and the pass over the UI.
+std::vector<PixelBox> covered;
+
 }  // namespace
 
-void DrawWorld(_cairo* cr, const RenderSettings& settings, ViewFraming& framing, ViewCamera& camera) {
+void DrawWorld(_cairo* cr, const RenderSettings& settings, ViewFraming& framing, ViewCamera& camera,
+               std::span<const PixelBox> ui) {
   static Gathered g;
   Gather(g);
+  UiRoom(ui, camera, framing);
   PlaceCamera(settings, g, framing, camera);
+  covered.assign(ui.begin(), ui.end());
+  const GameObject* player = GameObject::FindWithTag("Player");
 
   cairo_set_source_rgb(cr, 0x1B / 255.0, 0x1E / 255.0, 0x22 / 255.0);
   cairo_paint(cr);
@@ -205,7 +243,7 @@ void DrawWorld(_cairo* cr, const RenderSettings& settings, ViewFraming& framing,
   // Curves within half a pixel: no one sees the difference on a ring, and a big ring costs half.
   cairo_set_tolerance(cr, 0.5);
 
-  WorldPainter p(cr, camera);
+  WorldPainter p(cr, camera, settings.debugOverlay, &covered);
   const Color floor = FromArgb(ViewColors::Floor), wall = FromArgb(ViewColors::Wall);
   const Color tall = FromArgb(ViewColors::TallCover), low = FromArgb(ViewColors::LowCover);
   const Color edge{0.08f, 0.08f, 0.09f, 1.0f};
@@ -233,9 +271,16 @@ void DrawWorld(_cairo* cr, const RenderSettings& settings, ViewFraming& framing,
     p.Circle(g.corners.back(), 0.12f, Color{0.6f, 0.9f, 0.6f, 0.8f});
   }
   WorldDrawers::Draw(p, 180, 250);
-  pass({Kind::Friend}, [&](const Item& i) { DrawCharacter(p, *i.collider, FromArgb(ViewColors::Friend)); });
-  pass({Kind::Foe}, [&](const Item& i) { DrawCharacter(p, *i.collider, FromArgb(ViewColors::Foe)); });
-  WorldDrawers::Draw(p, 250, INT32_MAX);
+  pass({Kind::Friend}, [&](const Item& i) {
+    DrawCharacter(p, *i.collider, FromArgb(ViewColors::Friend), player && i.collider->gameObject() == player);
+  });
+  pass({Kind::Foe}, [&](const Item& i) { DrawCharacter(p, *i.collider, FromArgb(ViewColors::Foe), false); });
+  WorldDrawers::Draw(p, 250, DrawOrder::Screen);
+}
+
+void DrawOverUi(_cairo* cr, const RenderSettings& settings, const ViewCamera& camera) {
+  WorldPainter p(cr, camera, settings.debugOverlay, &covered);
+  WorldDrawers::Draw(p, DrawOrder::Screen, INT32_MAX);
 }
 
 }  // namespace redoubt::render::detail

@@ -11,6 +11,7 @@
 #include "platform/engine/io/audio.h"
 #include "platform/engine/io/device.h"
 #include "platform/engine/object.h"
+#include "platform/engine/time.h"
 #include "platform/sound/clip_synth.h"
 
 namespace redoubt::sound {
@@ -28,8 +29,17 @@ struct Voice {
   size_t position = 0;
   float volumeScale = 1;   // a one-shot's own scale
   float gain = 1;          // from the source, set by Sync
-  bool paused = false;
+  bool paused = false;     // the source's own Pause
+  bool held = false;       // a sound of the game world while the game is paused
+  bool withGame = true;    // holds while the game is paused (not music or the interface's sounds)
 };
+
+// Music and the interface's sounds (clicks, rewards) go on while the game is paused by time scale
+// 0 (the fail panel, a rating asked for), as menus run in real time; the fight's sounds hold.
+bool HoldsWithGame(const AudioClip* clip) {
+  if (!clip) return true;
+  return clip->kind != ClipKind::Music && clip->kind != ClipKind::Click && clip->kind != ClipKind::Reward;
+}
 
 // Sounds placed in the world (spatial blend 1) fall off with the distance to the listener, the
 // object tagged "MainCamera": full within kNearMetres, then as kNearMetres / distance.
@@ -45,6 +55,7 @@ struct SoundOutput::State {
   std::vector<Voice> voices;  // under the device lock
   std::atomic<long long> mixed{0};
   bool devicePaused = false;
+  bool gamePaused = false;  // time scale 0 as of the last Sync
   Ref<GameObject> listenerObject;
 
   Samples SamplesOf(const AudioClip* clip) {
@@ -57,7 +68,7 @@ struct SoundOutput::State {
   void Mix(float* out, int frames) {
     std::fill(out, out + frames * 2, 0.0f);
     for (Voice& v : voices) {
-      if (v.paused || !v.samples || v.samples->empty()) continue;
+      if (v.paused || v.held || !v.samples || v.samples->empty()) continue;
       const std::vector<float>& s = *v.samples;
       for (int i = 0; i < frames; ++i) {
         if (!v.loop && v.position >= v.length) break;
@@ -91,12 +102,14 @@ struct SoundOutput::State {
       case AudioSourceEvent::Play:
         std::erase_if(voices, [&](const Voice& v) { return ofSource(v) && !v.oneShot; });
         voices.push_back(Voice{Ref<AudioSource>(&source), false, samples, RepeatsWhilePlaying(*clip), source.loop,
-                               static_cast<size_t>(clip->length * kSampleRate), 0, 1.0f, GainOf(source, 1.0f)});
+                               static_cast<size_t>(clip->length * kSampleRate), 0, 1.0f, GainOf(source, 1.0f),
+                               false, gamePaused && HoldsWithGame(clip), HoldsWithGame(clip)});
         break;
       case AudioSourceEvent::OneShot:
         voices.push_back(Voice{Ref<AudioSource>(&source), true, samples, RepeatsWhilePlaying(*clip), false,
                                static_cast<size_t>(clip->length * kSampleRate), 0, volumeScale,
-                               GainOf(source, volumeScale)});
+                               GainOf(source, volumeScale), false, gamePaused && HoldsWithGame(clip),
+                               HoldsWithGame(clip)});
         break;
       case AudioSourceEvent::Stop: std::erase_if(voices, ofSource); break;
       case AudioSourceEvent::Pause:
@@ -171,6 +184,9 @@ void SoundOutput::Sync() {
     SDL_PauseAudioDevice(s.device, silent ? 1 : 0);
     s.devicePaused = silent;
   }
+  // A game paused by time scale 0 holds the sounds of its world where they are, to go on when it
+  // runs again; the fail panel's clicks and the music still sound.
+  s.gamePaused = Time::timeScale() == 0.0f;
   SDL_LockAudioDevice(s.device);
   std::erase_if(s.voices, [](const Voice& v) {
     const AudioSource* source = v.source.get();
@@ -181,6 +197,7 @@ void SoundOutput::Sync() {
   for (Voice& v : s.voices) {
     const AudioSource& source = *v.source.get();
     v.gain = s.GainOf(source, v.volumeScale);
+    v.held = s.gamePaused && v.withGame;
     if (!v.oneShot) v.loop = source.loop;
   }
   SDL_UnlockAudioDevice(s.device);
@@ -202,6 +219,16 @@ float SoundOutput::gainOf(const AudioSource& source) const {
     if (!v.oneShot && v.source.get() == &source) gain = v.gain;
   SDL_UnlockAudioDevice(state_->device);
   return gain;
+}
+
+double SoundOutput::playedSeconds(const AudioSource& source) const {
+  if (!state_->device) return 0.0;
+  SDL_LockAudioDevice(state_->device);
+  size_t played = 0;
+  for (const Voice& v : state_->voices)
+    if (v.source.get() == &source) played = std::max(played, v.position);
+  SDL_UnlockAudioDevice(state_->device);
+  return static_cast<double>(played) / kSampleRate;
 }
 
 long long SoundOutput::mixedFrames() const { return state_->mixed; }

@@ -9,7 +9,9 @@
 // the world (`spatialBlend`) fall off with their distance from the listener, the object tagged
 // "MainCamera": full within 8 m, then in inverse proportion. Everything is
 // silent while `AudioListener::pause` is set or the application is in the background, and scaled
-// by `AudioListener::volume`. Clips are synthesised once each, when first played (clip_synth.h).
+// by `AudioListener::volume`. While the game is paused by time scale 0 (the fail panel, a rating
+// asked for) the sounds of the game world hold where they are and go on when time runs again; music
+// and the interface's clicks and rewards, which menus play in real time, sound on. Clips are synthesised once each, when first played (clip_synth.h).
 //
 // The mixing runs on SDL's audio thread; the voices it reads change only under the device's lock.
 
@@ -39,6 +41,8 @@ class SoundOutput {
   int voices() const;
   /// The gain the source's clip plays at, as of the last Sync (0 when it plays none).
   float gainOf(const AudioSource& source) const;
+  /// Seconds of its clip or one-shots the source has sounded so far (the furthest of its voices).
+  double playedSeconds(const AudioSource& source) const;
   /// Frames of samples mixed so far.
   long long mixedFrames() const;
 

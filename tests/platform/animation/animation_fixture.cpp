@@ -8,7 +8,7 @@ const TypeRegistration<EventProbe> kProbe = Reflect<EventProbe>("AnimEventProbe"
                                                 .Method("MagazineOut", &EventProbe::MagazineOut)
                                                 .Method("ReloadDone", &EventProbe::ReloadDone)
                                                 .Method("OnDeathEnd", &EventProbe::OnDeathEnd)
-                                                .Method("OnCaseOpened", &EventProbe::OnCaseOpened)
+                                                .Method("ChestOPen", &EventProbe::ChestOPen)
                                                 .Method("Tick", &EventProbe::Tick)
                                                 .Method("Count", &EventProbe::Count);
 }  // namespace

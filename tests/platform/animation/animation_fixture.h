@@ -20,7 +20,7 @@ class EventProbe : public Component {
   void MagazineOut() { calls.push_back("MagazineOut"); }
   void ReloadDone() { calls.push_back("ReloadDone"); }
   void OnDeathEnd() { calls.push_back("OnDeathEnd"); }
-  void OnCaseOpened() { calls.push_back("OnCaseOpened"); }
+  void ChestOPen() { calls.push_back("ChestOPen"); }
   void Tick() { calls.push_back("Tick"); }
   void Count(int n) { calls.push_back("Count:" + std::to_string(n)); }
   int Occurrences(const std::string& call) const {

@@ -174,7 +174,7 @@ TEST_F(AnimatorTest, PlayMakesAStateCurrentAtOnce) {
   EXPECT_FALSE(a->GetCurrentAnimatorStateInfo(0).IsName("Closed"));
   EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo(0).length, 1.5f);
   Frames(91);
-  EXPECT_EQ(probe->Occurrences("OnCaseOpened"), 1);
+  EXPECT_EQ(probe->Occurrences("ChestOPen"), 1);
 
   Animator* s = MakeAnimator("soldier");
   s->Play("UpperBody.Reload", -1, 0.5f);

@@ -1,6 +1,8 @@
 // Reflection: fields with defaults, nested records and lists, enums, references, methods by name,
 // messages and scene events.
 
+#include <algorithm>
+
 #include "engine_fixture.h"
 
 namespace redoubt::testing {
@@ -87,7 +89,25 @@ class Sniper : public Marksman {
 const TypeRegistration<Sniper> kSniper = Reflect<Sniper>("Sniper").Base<Marksman>().Field("zoom", &Sniper::zoom);
 const TypeRegistration<Marksman> kMarksman = Reflect<Marksman>("Marksman").Field("range", &Marksman::range);
 
+// A second component type under a taken name: refused, the first keeps the name.
+class SniperImpostor : public Component {
+ public:
+  int zoom = 9;
+};
+const TypeRegistration<SniperImpostor> kImpostor = Reflect<SniperImpostor>("Sniper").Field("zoom", &SniperImpostor::zoom);
+
 using Reflection = EngineTest;
+
+TEST_F(Reflection, ASecondTypeUnderATakenNameIsRefusedAndTheFirstKeepsIt) {
+  const TypeInfo* sniper = TypeRegistry::Find("Sniper");
+  ASSERT_NE(sniper, nullptr);
+  EXPECT_EQ(sniper->cpp, std::type_index(typeid(Sniper)));
+  auto* s = GameObject::Create("s")->AddComponent("Sniper");
+  EXPECT_NE(dynamic_cast<Sniper*>(s), nullptr);
+  const auto& clashes = TypeRegistry::Clashes();
+  EXPECT_TRUE(std::any_of(clashes.begin(), clashes.end(),
+                          [](const std::string& c) { return c.find("\"Sniper\" is taken") != std::string::npos; }));
+}
 
 TEST_F(Reflection, ABaseRegisteredAfterItsDerivedTypeIsStillItsBase) {
   auto* s = static_cast<Sniper*>(GameObject::Create("s")->AddComponent("Sniper"));

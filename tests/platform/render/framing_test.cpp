@@ -211,6 +211,28 @@ TEST_F(FramedPicture, AFarEnemyAndThePlayerAreBothInThePicture) {
   EXPECT_GE(py, 40 + 60) << "clear of the caption's band at the top";
 }
 
+// The HUD's controls take the lower part of the picture: the fight is framed above them, with the
+// enemy at the arena's upper edge still in the picture. A full-screen panel takes no room: nothing
+// is framed under it.
+TEST_F(FramedPicture, TheFightIsFramedClearOfTheControls) {
+  std::string doc = kRenderScene;
+  doc.replace(doc.rfind("\n]}"), 3, R"(,
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Controls", "components": [
+      {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "sizeDelta": [0, 220], "anchoredPosition": [0, 0]}},
+      {"type": "Image", "fields": {"color": [0.3, 0.8, 0.3, 1]}}]}]}
+]})");
+  const std::string from = R"("position": [3, 1, 7])";
+  doc.replace(doc.find(from), from.size(), R"("position": [6, 1, 14.5])");  // the floor's upper edge is z 15
+  LoadAndDraw(doc);
+  int px, py;
+  PixelOf(6, 14.5f, px, py);
+  EXPECT_GE(py, 40) << "the enemy at the upper edge";
+  EXPECT_TRUE(Shows(6, 14.5f, render::ViewColors::Foe));
+  PixelOf(0, 0, px, py);
+  EXPECT_LE(py, 720 - 220 - 30) << "the player above the controls";
+}
+
 TEST_F(FramedPicture, ASourceOfTheGameDecidesWhatTheFightIs) {
   // A game that knows the enemy is dead reports no focus: the view stays on the player.
   LoadWithEnemyAt(6, 24);
@@ -222,28 +244,32 @@ TEST_F(FramedPicture, ASourceOfTheGameDecidesWhatTheFightIs) {
   EXPECT_EQ(renderer_.camera().centre, (Vector2{0, 0}));
 }
 
-// Text that is not UTF-8 puts a cairo context in error, after which it draws nothing: the picture
-// with it is as far as it got, the next one is whole again.
-TEST_F(FramedPicture, BrokenTextSpoilsOnePictureAtMost) {
+// Text that is not UTF-8 (from a scene or a drawer) is drawn with its broken bytes replaced: the
+// picture stays whole and nothing is reported.
+TEST_F(FramedPicture, BrokenTextIsDrawnAndSpoilsNothing) {
   LoadWithEnemyAt(3, 7);
-  bool broken = true;
   const int id = render::WorldDrawers::Add(
-      [&broken](render::WorldPainter& p) {
-        if (broken) p.Label({0, 0, 0}, "\xff\xfe bad", Color{1, 1, 1, 1});
+      [](render::WorldPainter& p) {
+        p.Label({-8, 0, 0}, "\xff\xfe bad", Color{1, 1, 0, 1}, 14);
+        const render::CaptionLine lines[] = {{"cut \xe2\x82", Color{1, 1, 1, 1}}};
+        p.Caption(render::Corner::BottomLeft, lines);
       },
       render::DrawOrder::Ground);
+  render::RenderSettings debug;
+  debug.debugOverlay = true;
+  render::FrameRenderer renderer(debug);
   LogCapture log;
-  renderer_.Draw();
-  EXPECT_FALSE(Shows(0, 0, render::ViewColors::Friend)) << "drawn after the broken text: nothing";
-  renderer_.Draw();
-  broken = false;
-  renderer_.Draw();
+  renderer.Draw();
   render::WorldDrawers::Remove(id);
-  EXPECT_TRUE(Shows(0, 0, render::ViewColors::Friend)) << "the next picture draws the player again";
-  int reports = 0;
-  for (const auto& line : log.lines()) reports += line.text.find("could not be drawn") != std::string::npos;
-  EXPECT_EQ(reports, 1) << "reported once, not for every picture";
-  EXPECT_TRUE(Shows(-4, 2, render::ViewColors::LowCover));
+  const Vector2 player = renderer.camera().ToPixels({0, 0, 0}), label = renderer.camera().ToPixels({-8, 0, 0});
+  EXPECT_TRUE(Near(renderer.PixelAt(static_cast<int>(player.x), static_cast<int>(player.y)), render::ViewColors::Friend))
+      << "drawn after the broken text";
+  EXPECT_GT(InkBoxIn(renderer, 0xFFFFFF00, 40, static_cast<int>(label.x) - 40, static_cast<int>(label.y) - 15,
+                     static_cast<int>(label.x) + 40, static_cast<int>(label.y) + 15)
+                .w(),
+            15)
+      << "the label itself";
+  for (const auto& line : log.lines()) EXPECT_EQ(line.text.find("could not be drawn"), std::string::npos) << line.text;
 }
 
 TEST_F(FramedPicture, ACaptionSitsInItsCornerOfThePicture) {

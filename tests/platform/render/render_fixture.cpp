@@ -42,11 +42,16 @@ std::string RenderTest::Hex(uint32_t p) {
 }
 
 RenderTest::Box RenderTest::InkBox(uint32_t color, int tolerance, int x0, int y0, int x1, int y1) const {
+  return InkBoxIn(renderer_, color, tolerance, x0, y0, x1, y1);
+}
+
+RenderTest::Box RenderTest::InkBoxIn(const render::FrameRenderer& renderer, uint32_t color, int tolerance, int x0,
+                                     int y0, int x1, int y1) {
   Box b{x1, y1, x0, y0};
   bool any = false;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x)
-      if (Near(renderer_.PixelAt(x, y), color, tolerance)) {
+      if (Near(renderer.PixelAt(x, y), color, tolerance)) {
         any = true;
         b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y);
         b.x1 = std::max(b.x1, x + 1), b.y1 = std::max(b.y1, y + 1);

@@ -40,6 +40,9 @@ class RenderTest : public EngineTest {
     int h() const { return y1 - y0; }
   };
   Box InkBox(uint32_t color, int tolerance, int x0, int y0, int x1, int y1) const;
+  /// The same in another renderer's last picture.
+  static Box InkBoxIn(const render::FrameRenderer& renderer, uint32_t color, int tolerance, int x0, int y0, int x1,
+                      int y1);
 
   render::FrameRenderer renderer_;
 };

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "platform/engine/io/ui.h"
+#include "platform/render/ui_in_pictures.h"
+#include "platform/render/world_drawers.h"
+#include "platform/render/world_painter.h"
 #include "render_fixture.h"
 
 namespace redoubt::testing {
@@ -157,6 +160,11 @@ TEST_F(UiView, InactiveObjectsAndDisabledGraphicsAreNotDrawn) {
   renderer_.Draw();
   EXPECT_EQ(InkBox(kWhite, 60, 0, 0, 1280, 720).w(), 0);
   EXPECT_TRUE(Near(renderer_.PixelAt(100, 160), kPanel)) << Hex(renderer_.PixelAt(100, 160));
+
+  // UI that follows the world through the game's camera is left out, with all under it.
+  render::UiInPictures::LeaveOut(GameObject::Find("Panel"));
+  renderer_.Draw();
+  EXPECT_TRUE(Near(renderer_.PixelAt(100, 160), render::ViewColors::Background)) << Hex(renderer_.PixelAt(100, 160));
 }
 
 TEST_F(UiView, HigherSortingOrderDrawsOnTopWhateverTheSceneOrder) {
@@ -173,6 +181,94 @@ TEST_F(UiView, HigherSortingOrderDrawsOnTopWhateverTheSceneOrder) {
   renderer_.Draw();
   EXPECT_TRUE(Near(renderer_.PixelAt(640, 360), 0xFFFF0000)) << Hex(renderer_.PixelAt(640, 360));
   EXPECT_TRUE(Near(renderer_.PixelAt(640 + 80, 360), 0xFF0000FF)) << Hex(renderer_.PixelAt(720, 360));
+}
+
+
+// One white text in a box of `w` × `h` pixels at the middle of the screen (picture x 640 ± w/2,
+// y 360 ± h/2), on nothing.
+std::string TextScene(const std::string& text, int fontSize, int w, int h) {
+  return R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Label", "components": [
+      {"type": "RectTransform", "fields": {"sizeDelta": [)" + std::to_string(w) + ", " + std::to_string(h) + R"(]}},
+      {"type": "Text", "fields": {"text": ")" + text + R"(", "fontSize": )" + std::to_string(fontSize) +
+         R"(, "alignment": "MiddleCenter", "color": [1, 1, 1, 1]}}]}]}]})";
+}
+
+// A text keeps to the box its rectangle gives it: at its size when it fits; shrunk when a word is
+// too wide; broken inside a word, and clipped, when even half its size cannot hold it.
+TEST_F(UiView, TextFitsItsBoxByShrinkingBreakingAndClipping) {
+  struct Case {
+    const char* what;
+    const char* text;
+    int fontSize, w, h;
+    int leastInkHeight;  // how tall the ink stays at least: no needless shrinking
+  } cases[] = {
+      {"fits as it is", "Wave 1", 30, 300, 60, 18},
+      {"a word too wide shrinks", "RELOADING", 30, 110, 60, 9},
+      {"several lines of words", "one two three four five", 20, 120, 110, 40},
+      {"a long word breaks inside itself", "Antidisestablishmentarianism", 24, 120, 100, 20},
+      {"more than the box holds is clipped", "one two three four five six seven eight nine ten", 30, 100, 40, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World::Reset();
+    LoadAndDraw(TextScene(c.text, c.fontSize, c.w, c.h));
+    const int x0 = 640 - c.w / 2, y0 = 360 - c.h / 2;
+    const Box inside = InkBox(kWhite, 120, x0, y0, x0 + c.w, y0 + c.h);
+    const Box all = InkBox(kWhite, 120, 0, 0, 1280, 720);
+    ASSERT_GT(inside.w(), 0) << "drawn";
+    EXPECT_EQ(all.x0, inside.x0);
+    EXPECT_EQ(all.x1, inside.x1);
+    EXPECT_EQ(all.y0, inside.y0);
+    EXPECT_EQ(all.y1, inside.y1) << "no ink outside the box";
+    EXPECT_GE(inside.h(), c.leastInkHeight);
+  }
+}
+
+// The world view's captions keep clear of the UI: past a panel in their corner they move down the
+// picture's edge; under a full-screen panel (the win screen) they are not drawn at all.
+TEST_F(UiView, CaptionsKeepClearOfTheUi) {
+  render::PixelBox drawn;
+  const int id = render::WorldDrawers::Add(
+      [&drawn](render::WorldPainter& p) {
+        const render::CaptionLine lines[] = {{"Desert_1 · wave 1 of 2", Color{1, 1, 1, 1}}};
+        drawn = p.Caption(render::Corner::TopLeft, lines);
+      },
+      render::DrawOrder::Captions);
+  LoadAndDraw(PanelScene());  // the panel covers x 40 … 440, y 40 … 200
+  EXPECT_GT(drawn.width, 0);
+  EXPECT_GE(drawn.y, 200) << "below the panel, at y " << drawn.y;
+  EXPECT_LT(drawn.x, 40);
+
+  World::Reset();
+  LoadAndDraw(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Win", "components": [
+      {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+      {"type": "Image", "fields": {"color": [0, 0, 0, 0.9]}}]}]}]})");
+  render::WorldDrawers::Remove(id);
+  EXPECT_EQ(drawn.width, 0) << "under the win screen";
+}
+
+// A button is drawn as a game button: rounded corners, standing on a darker base; pressed, its face
+// sinks onto the base.
+TEST_F(UiView, ButtonsAreRoundedAndSinkWhenPressed) {
+  WriteContent("assets.json", R"({"sprites": ["button"]})");
+  LoadAndDraw(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Button", "components": [
+      {"type": "RectTransform", "fields": {"sizeDelta": [200, 100]}},
+      {"type": "Image", "id": "face", "fields": {"sprite": "button", "color": [0.4, 0.8, 0.4, 1]}},
+      {"type": "Button", "fields": {"targetGraphic": {"ref": "face"}}}]}]}]})");
+  // The rectangle is x 540 … 740, y 310 … 410.
+  EXPECT_TRUE(Near(renderer_.PixelAt(541, 311), render::ViewColors::Background, 6)) << "a round corner";
+  const uint32_t upTop = renderer_.PixelAt(640, 313);
+  EXPECT_GT(Green(upTop), 150) << "the face reaches the top: " << Hex(upTop);
+  const uint32_t base = renderer_.PixelAt(640, 407);
+  EXPECT_LT(Green(base), Green(renderer_.PixelAt(640, 360))) << "a darker base below the face";
+
+  PointerEventData press;
+  GameObject::Find("Button")->GetComponent<Button>()->OnPointerDown(press);
+  renderer_.Draw();
+  EXPECT_FALSE(Near(renderer_.PixelAt(640, 313), upTop, 20)) << "pressed, the face has left the top";
 }
 
 }  // namespace

@@ -81,12 +81,64 @@ TEST_F(WorldView, GeometryBoxesAreFloorsWhenThinOrUnderfoot) {
 
 TEST_F(WorldView, AFacingNoseShowsWhereTheCharacterLooks) {
   LoadAndDraw(kRenderScene);
-  // The player faces +x (right): the nose is white-ish just right of the disc, not left of it.
-  const int r = static_cast<int>(0.4f * 24);
+  // The player faces +x (right): the nose is white-ish just right of the disc, not left of it, where
+  // only the player's glow is (and the floor past it).
+  const int r = static_cast<int>(0.4f * 24), glow = static_cast<int>((0.4f + 0.55f) * 24);
   int x, y;
   PixelOf(0, 0, x, y);
   EXPECT_GT(Red(renderer_.PixelAt(x + r + 5, y)), 200) << Hex(renderer_.PixelAt(x + r + 5, y));
-  EXPECT_TRUE(Near(renderer_.PixelAt(x - r - 5, y), Floor)) << Hex(renderer_.PixelAt(x - r - 5, y));
+  EXPECT_LT(Red(renderer_.PixelAt(x - r - 5, y)), 120) << Hex(renderer_.PixelAt(x - r - 5, y));
+  EXPECT_TRUE(Near(renderer_.PixelAt(x - glow - 3, y), Floor)) << Hex(renderer_.PixelAt(x - glow - 3, y));
+}
+
+// A character's body parts (a head's sphere under its capsule) belong to the character its capsule
+// shows: no second disc; a sphere of the layer standing alone is a character of its own.
+TEST_F(WorldView, BodyPartsAreNotDrawnAsCharacters) {
+  LoadAndDraw(kRenderScene);
+  GameObject* head = GameObject::Create("Head", GameObject::Find("Enemy")->transform());
+  head->SetLayer(render::ViewLayers::Enemy);
+  head->transform()->SetLocalPosition({0, 0.8f, -1.5f});  // well behind the enemy, to be seen apart
+  head->AddComponent<SphereCollider>()->radius = 0.3f;
+  GameObject* alone = GameObject::Create("Alone");
+  alone->SetLayer(render::ViewLayers::Enemy);
+  alone->transform()->SetPosition({-8, 1, -6});
+  alone->AddComponent<SphereCollider>()->radius = 0.4f;
+  Frames(1);
+  renderer_.Draw();
+  int px, py;
+  PixelOf(3, 5.5f, px, py);
+  EXPECT_FALSE(Near(renderer_.PixelAt(px, py), Foe, 20)) << "the head: " << Hex(renderer_.PixelAt(px, py));
+  PixelOf(-8, -6, px, py);
+  EXPECT_TRUE(Near(renderer_.PixelAt(px, py), Foe)) << "a lone one: " << Hex(renderer_.PixelAt(px, py));
+}
+
+// A character on the player's own layer is a friend unless the installed hostility query says it
+// fights the player's side (the graph-AI soldiers stand on that layer).
+TEST_F(WorldView, ACharacterOnThePlayersLayerIsAFoeWhenItFightsThePlayer) {
+  const render::HostilityQuery installed = render::GetHostilityQuery();
+  LoadAndDraw(kRenderScene);
+  GameObject* soldier = GameObject::Create("Soldier");
+  soldier->SetLayer(render::ViewLayers::Character);
+  soldier->transform()->SetPosition({-8, 1, -6});
+  soldier->AddComponent<CapsuleCollider>()->radius = 0.4f;
+  int px, py;
+  PixelOf(-8, -6, px, py);
+  struct Case {
+    const char* what;
+    render::HostilityQuery query;
+    uint32_t color;
+  } cases[] = {
+      {"no query", nullptr, Friend},
+      {"a query naming the soldier", [](const GameObject& g) { return g.name() == "Soldier"; }, Foe},
+      {"a query naming nobody", [](const GameObject&) { return false; }, Friend},
+  };
+  for (const Case& c : cases) {
+    render::SetHostilityQuery(c.query);
+    Frames(1);
+    renderer_.Draw();
+    EXPECT_TRUE(Near(renderer_.PixelAt(px, py), c.color)) << c.what << ": " << Hex(renderer_.PixelAt(px, py));
+  }
+  render::SetHostilityQuery(installed);
 }
 
 // The view frames the followed object with the foes (the enemy at (3, 7)), each with its room
@@ -187,9 +239,18 @@ TEST_F(WorldView, PainterPrimitivesLandWhereTheirWorldPointsAre) {
   PixelOf(8, -8, px, py);
   EXPECT_TRUE(Near(renderer_.PixelAt(px - 8, py), 0xFF00FF00)) << Hex(renderer_.PixelAt(px - 8, py));
   EXPECT_LT(Green(renderer_.PixelAt(px + 8, py)), 40) << Hex(renderer_.PixelAt(px + 8, py));
-  // The label's ink sits around its point.
+  // A label is a developer's note: none in the plain picture; with the debug overlay its ink sits
+  // around its point.
   PixelOf(-12, 8, px, py);
-  const Box ink = InkBox(0xFFFFFF00, 40, px - 40, py - 20, px + 40, py + 20);
+  EXPECT_EQ(InkBox(0xFFFFFF00, 40, px - 40, py - 20, px + 40, py + 20).w(), 0) << "no label without the overlay";
+  const int again = render::WorldDrawers::Add(
+      [&](render::WorldPainter& p) { p.Label({-12, 0, 8}, "spot", Color{1, 1, 0, 1}, 14); }, render::DrawOrder::Effects);
+  render::RenderSettings debug;
+  debug.debugOverlay = true;
+  render::FrameRenderer overlay(debug);
+  overlay.Draw();
+  render::WorldDrawers::Remove(again);
+  const Box ink = InkBoxIn(overlay, 0xFFFFFF00, 40, px - 40, py - 20, px + 40, py + 20);
   EXPECT_GT(ink.w(), 15);
   EXPECT_NEAR((ink.x0 + ink.x1) / 2, px, 3);
   EXPECT_NEAR((ink.y0 + ink.y1) / 2, py, 3);

@@ -163,5 +163,49 @@ TEST_F(SoundOutputTest, TheGamesSoundSwitchHoldsEverySound) {
   EXPECT_TRUE(mixesWithin(5));
 }
 
+TEST_F(SoundOutputTest, AGamePausedByTimeScaleHoldsTheFightButNotTheMusicOrTheClicks) {
+  AudioClip click{"click", 0.5f, ClipKind::Click};
+  AudioSource* music = Source();
+  music->clip = &music_;
+  music->loop = true;
+  AudioSource* gun = Source();
+  gun->clip = &shot_;
+  gun->loop = true;
+  AudioSource* button = Source();
+  music->Play();
+  gun->Play();
+  output_.Sync();
+  // Each sound moves on by the mixing thread's buffers, or stays where it is.
+  const auto movesOn = [this](const AudioSource& source) {
+    const double before = output_.playedSeconds(source);
+    for (int i = 0; i < 300; ++i) {
+      if (output_.playedSeconds(source) > before) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  };
+  EXPECT_TRUE(movesOn(*gun));
+
+  Time::SetTimeScale(0);
+  output_.Sync();
+  button->PlayOneShot(&click);
+  const AudioClip boom{"boom", 1, ClipKind::Explosion};
+  AudioSource* drum = Source();
+  drum->PlayOneShot(&boom);  // started while paused: held from its start
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a buffer already begun may finish
+  const double gunAt = output_.playedSeconds(*gun);
+  EXPECT_TRUE(movesOn(*music)) << "music goes on";
+  EXPECT_TRUE(movesOn(*button)) << "the interface's click sounds";
+  EXPECT_DOUBLE_EQ(output_.playedSeconds(*gun), gunAt) << "the fight holds";
+  EXPECT_DOUBLE_EQ(output_.playedSeconds(*drum), 0.0);
+  EXPECT_EQ(output_.voices(), 4) << "held, not dropped";
+
+  Time::SetTimeScale(0.3f);  // slow motion is not a pause
+  output_.Sync();
+  EXPECT_TRUE(movesOn(*gun));
+  EXPECT_TRUE(movesOn(*drum));
+  Time::SetTimeScale(1);
+}
+
 }  // namespace
 }  // namespace redoubt::testing

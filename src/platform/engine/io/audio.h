@@ -2,8 +2,9 @@
 // Sound sources, as state only: nothing is heard, but what plays, for how long, and what stops is
 // kept and written to the trace (kind "audio": play, oneShot, stop, pause).
 //
-// Time: sounds play in real (unscaled) time, as the usual engines' audio does: a game paused by
-// time scale 0 does not pause its sounds. A clip plays for its length, then `isPlaying` turns false
+// Time: sources keep their state in real (unscaled) time, as the usual engines' audio does: a game
+// paused by time scale 0 does not stop their clocks (the window's sound output holds the world's
+// sounds while the game is paused; sound_output.h). A clip plays for its length, then `isPlaying` turns false
 // (a looping clip plays until stopped). `isPlaying` is also true while a one-shot plays.
 // Disabling the source (or its object) stops it; with `playOnAwake` (the default) it starts its clip
 // each time it is enabled.

@@ -94,6 +94,8 @@ class NavMeshPath {
   int cornerCount() const { return static_cast<int>(corners_.size()); }
   /// Length along the corners, metres; 0 for an invalid path.
   float length() const;
+  /// Keeps room for `corners` points, so that later paths up to that length allocate nothing.
+  void Reserve(int corners) { corners_.reserve(static_cast<std::size_t>(corners > 0 ? corners : 0)); }
   /// Invalid and empty; keeps the storage.
   void Clear() {
     status_ = NavMeshPathStatus::PathInvalid;

@@ -173,6 +173,8 @@ void Collider::OnEnable() {
   def.userData = Pack(id());
   handle_ = s.world->CreateCollider(def);
   poseSent_ = false;
+  sentLayer_ = def.layer;
+  sentTrigger_ = def.isTrigger;
   if (!handle_.generation) {
     EngineLog::Error("collider on " + gameObject()->path() + " has an unusable shape or pose and stays out of physics");
     return;
@@ -220,9 +222,17 @@ void Collider::Sync() {
   if (!poseSent_ || scale != sentScale_) w.SetScale(handle_, scale);
   sentPosition_ = position, sentRotation_ = rotation, sentScale_ = scale;
   poseSent_ = true;
-  if (w.GetLayer(handle_) != gameObject()->layer()) w.SetLayer(handle_, gameObject()->layer());
-  if (w.IsTrigger(handle_) != isTrigger) w.SetTrigger(handle_, isTrigger);
-  if (auto* rb = GetComponent<Rigidbody>(); rb && rb->body_.generation) rb->ApplySettings();
+  // The world keeps what it was given: compare with that rather than asking it back.
+  const int layer = gameObject()->layer();
+  if (sentLayer_ != layer) {
+    if (w.GetLayer(handle_) != layer) w.SetLayer(handle_, layer);
+    sentLayer_ = layer;
+  }
+  if (sentTrigger_ != isTrigger) {
+    if (w.IsTrigger(handle_) != isTrigger) w.SetTrigger(handle_, isTrigger);
+    sentTrigger_ = isTrigger;
+  }
+  if (Rigidbody* rb = body_.get(); rb && rb->body_.generation) rb->ApplySettings();
 }
 
 // Rigidbody ----------------------------------------------------------------------------------------------
@@ -246,6 +256,7 @@ void Rigidbody::Attach(Collider* collider) {
   def.freezeRotation = freezeRotation;
   def.velocity = pendingVelocity_;
   body_ = state().world->CreateBody(collider->handle_, def);
+  collider->body_ = Ref<Rigidbody>(this);
   applied_ = Current();
 }
 

@@ -67,6 +67,12 @@ class Collider : public Component {
   Vector3 sentPosition_, sentScale_;
   Quaternion sentRotation_;
   bool poseSent_ = false;
+  // The body made on this collider (set when a Rigidbody attaches to it): Sync hands the body's
+  // settings on without looking for the component every time.
+  Ref<Rigidbody> body_;
+  // The layer and trigger flag the world was last given.
+  int sentLayer_ = -1;
+  bool sentTrigger_ = false;
 };
 
 class BoxCollider : public Collider {

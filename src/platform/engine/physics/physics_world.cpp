@@ -184,6 +184,7 @@ void PhysicsWorld::Impl::AddToWorld(int slot) {
 }
 
 void PhysicsWorld::Impl::ConfigureBody(int slot) {
+  dynamicBodiesDirty = true;
   ColliderSlot& s = colliders[slot];
   const BodyDef& d = bodies[s.body].def;
   btRigidBody& rb = *s.rigid;
@@ -233,6 +234,7 @@ void PhysicsWorld::Impl::Reinsert(int slot) {
       s.object->setCollisionShape(s.btShape.get());
       s.object->setUserIndex(slot);
       s.rigid.reset();
+      dynamicBodiesDirty = true;
     }
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (s.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -274,6 +276,8 @@ namespace {
 // Sleeping bodies resting on or against a collider that moves or goes away must wake, or they
 // would hang in the air.
 void WakeAround(PhysicsWorld::Impl& w, Vector3 lo, Vector3 hi, int self) {
+  // A world of kinematic characters and static walls has nothing to wake: skip the broad phase.
+  if (!w.HasDynamicBodies()) return;
   w.VisitAabb(lo, hi, [&](int j) {
     if (j == self) return;
     ColliderSlot& other = w.colliders[j];
@@ -350,6 +354,7 @@ bool PhysicsWorld::DestroyCollider(ColliderHandle collider) {
   s->rigid.reset();
   s->object.reset();
   s->btShape.reset();
+  w.dynamicBodiesDirty = true;
   s->alive = false;
   if (++s->generation == 0) s->generation = 1;
   w.freeColliders.push_back(slot);

@@ -122,6 +122,21 @@ struct PhysicsWorld::Impl {
   /// `teleport` a kinematic body moves there over the next Step (and pushes what is in the way).
   void SyncPose(int slot, bool teleport = true);
   void ConfigureBody(int slot);
+  /// Whether any collider carries a dynamic (not kinematic) body: only those sleep and are woken.
+  /// Counted again after a body was made, changed or dropped.
+  bool HasDynamicBodies() {
+    if (dynamicBodiesDirty) {
+      dynamicBodies = false;
+      for (const detail::ColliderSlot& c : colliders)
+        if (c.rigid && !c.rigid->isKinematicObject()) {
+          dynamicBodies = true;
+          break;
+        }
+      dynamicBodiesDirty = false;
+    }
+    return dynamicBodies;
+  }
+  bool dynamicBodies = false, dynamicBodiesDirty = true;
   /// Forgets the trigger pairs that involve the slot (it left every trigger / stopped being one).
   void DropPairs(int slot);
   bool UsesTriggers(QueryTriggers t) const {

@@ -82,7 +82,7 @@ int Render(RenderOptions options, std::ostream& out, std::ostream& err) {
   Runner runner(out, err);
   if (!runner.Open(options.runner) || !runner.LoadFirstScene(options.scene)) return 1;
   StoredIndices restore;
-  if (!PointProgressAtALevel(options.level, !temporary.empty(), options.scene, restore, out, err)) {
+  if (!PointProgressAtALevel(options.level, !temporary.path().empty(), options.scene, restore, out, err)) {
     runner.Finish({"no picture written"});
     return 1;
   }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <ostream>
 
@@ -30,19 +31,38 @@ std::string Number(double v) {
   return text;
 }
 
+// What a person typed, as an error repeats it: a long run of digits is cut short.
+std::string AsTyped(const std::string& text) {
+  return text.size() <= 24 ? text : text.substr(0, 20) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
 // A number within limits, with the limits said as a person writes them ("must be 0 or more", "must
-// be 1 to 1000"); no limit above is HUGE_VAL. The help shows only the option's type name.
-CLI::Validator Within(double lo, double hi = HUGE_VAL) {
+// be 1 to 1000"); no limit above is HUGE_VAL. `most` is the largest value the option's type holds:
+// past it the range is said with that bound, instead of the converter's own message. The help
+// shows only the option's type name.
+CLI::Validator Within(double lo, double hi = HUGE_VAL, double most = HUGE_VAL) {
   const std::string range = hi == HUGE_VAL ? Number(lo) + " or more" : Number(lo) + " to " + Number(hi);
   return CLI::Validator(
-      [lo, hi, range](std::string& text) -> std::string {
+      [lo, hi, most, range](std::string& text) -> std::string {
         char* end = nullptr;
         const double v = std::strtod(text.c_str(), &end);
-        if (text.empty() || end != text.c_str() + text.size()) return "must be a number, " + range + ", got " + text;
-        if (!std::isfinite(v) || v < lo || v > hi) return "must be " + range + ", got " + text;
+        if (text.empty() || end != text.c_str() + text.size())
+          return "must be a number, " + range + ", got " + AsTyped(text);
+        if (!std::isfinite(v) || v < lo || v > hi) return "must be " + range + ", got " + AsTyped(text);
+        if (v > most) {
+          char bound[32];
+          std::snprintf(bound, sizeof bound, "%.0f", most);
+          return "must be " + range + ", at most " + bound + ", got " + AsTyped(text);
+        }
         return {};
       },
       "");
+}
+
+// The same for a whole-number option of type T.
+template <class T>
+CLI::Validator WithinWhole(double lo, double hi = HUGE_VAL) {
+  return Within(lo, hi, static_cast<double>(std::numeric_limits<T>::max()));
 }
 
 // Help laid out in two clean columns: the option and its type name, then its description wrapped
@@ -194,10 +214,10 @@ Commands::Commands() {
       ->capture_default_str();
   playCommand
       ->add_option("--levels", play.levels,
-                   "Stop after N completed levels; 0 runs for the time. The campaign holds 10, in Desert_1 to "
-                   "Desert_5")
+                   "Stop after N completed levels; 0 runs for the time. The campaign holds 15: ten in the "
+                   "Desert (Desert_1 to Desert_5), five in the Snow (Snow_1 to Snow_5)")
       ->type_name("N")
-      ->check(Within(0))
+      ->check(WithinWhole<int>(0))
       ->capture_default_str();
   AddViewOptions(playCommand, play.runner.view);
 

@@ -75,6 +75,8 @@ TEST_F(Cli, UsageErrorsSayWhatIsWrongAsAPersonWritesIt) {
   } cases[] = {
       {{"fly"}, "unknown command \"fly\"; the commands are play, run, render, level and brain"},
       {{"play", "--levels", "-1"}, "--levels: must be 0 or more, got -1"},
+      {{"play", "--levels", "99999999999999999999999999999"},
+       "--levels: must be 0 or more, at most 2147483647, got 99999999999999999999... (29 characters)"},
       {{"play", "--seconds", "nan"}, "--seconds: must be 0 or more, got nan"},
       {{"play", "--fps", "0"}, "--fps: must be 1 to 1000, got 0"},
       {{"play", "--fps", "many"}, "--fps: must be a number, 1 to 1000, got many"},

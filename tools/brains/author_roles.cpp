@@ -25,71 +25,10 @@
 #include "graph_ai/brain.h"
 #include "graph_ai/brain_asset.h"
 #include "graph_ai/node_class.h"
+#include "graph_author.h"
 
 namespace redoubt::ai {
 namespace {
-
-using Params = std::initializer_list<std::pair<const char*, Value>>;
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "author_roles: %s\n", what.c_str());
-  std::exit(1);
-}
-
-// Node building on one layer of one brain; every class and parameter name is checked against the
-// class declarations, so a graph that names something that does not exist is never written.
-struct Graph {
-  Brain brain;
-  int layer = 0;
-
-  std::int32_t Action(std::int32_t parent, const char* cls, Params params, Vector2 at) {
-    std::shared_ptr<BaseAction> action(static_cast<BaseAction*>(NodeClasses::Create(cls).release()));
-    if (!action) Fail(std::string("no action class ") + cls);
-    for (const auto& [name, value] : params) {
-      const NodeField* f = action->Class()->FindField(name);
-      Value* slot = f ? FieldAddress<Value>(*action, *f) : nullptr;
-      if (!slot) Fail(std::string(cls) + " has no parameter " + name);
-      *slot = value;
-    }
-    return brain.AddAction(layer, parent, action, at);
-  }
-  std::int32_t Super(std::int32_t parent, const char* name, Vector2 at) {
-    const std::int32_t id = brain.AddSuperAction(layer, parent, at);
-    brain.GetAction(id)->Name = name;
-    return id;
-  }
-  void Start(std::int32_t super, std::int32_t target) {
-    const EntryNode& entry = super ? brain.GetAction(super)->Entry : brain.Layers[layer].Entry;
-    brain.GetNodeTrigger(entry.Init)->Target = target;
-  }
-  void OnSuccess(std::int32_t node, std::int32_t target) { Aim(brain.GetAction(node)->SuccessTrigger, target); }
-  void OnFailure(std::int32_t node, std::int32_t target) { Aim(brain.GetAction(node)->FailureTrigger, target); }
-  std::int32_t OnEvent(std::int32_t node, const char* name, AIEvent event, std::int32_t target) {
-    const std::int32_t t = brain.AddNodeTrigger(name, event);
-    brain.GetAction(node)->AddTrigger(t);
-    brain.GetNodeTrigger(t)->Target = target;
-    return t;
-  }
-  /// The node is left for `target` after `seconds` even when it would hold on.
-  void TimeOut(std::int32_t node, float seconds, std::int32_t target) {
-    ActionNode* a = brain.GetAction(node);
-    a->HasLimitedTime = true;
-    a->TimeLimit = Value(seconds);
-    a->TimeOutTrigger = brain.AddNodeTrigger("Time out");
-    brain.GetNodeTrigger(a->TimeOutTrigger)->Target = target;
-  }
-  Value Parameter(std::int32_t trigger, int index) const {
-    const std::int32_t id = brain.GetNodeTrigger(trigger)->Values.at(index);
-    return Value::Variable(brain.GetVariable(id)->Value.Type, id);
-  }
-  std::int32_t SuccessOf(std::int32_t node) const { return brain.GetAction(node)->SuccessTrigger; }
-
- private:
-  void Aim(std::int32_t trigger, std::int32_t target) {
-    if (!trigger) Fail("a result trigger the class does not have");
-    brain.GetNodeTrigger(trigger)->Target = target;
-  }
-};
 
 Value Builtin(BuiltinValue b) { return Value::Builtin(b); }
 Value Speed(int s) { return Value::Enum(ValueType::Speed, s); }
@@ -100,7 +39,7 @@ struct Situations {
   std::int32_t idle, engage, hunt, alarm;
 };
 
-Situations Shared(Graph& g, const char* layerName, float walkDistance) {
+Situations Shared(GraphAuthor& g, const char* layerName, float walkDistance) {
   Brain& b = g.brain;
   b.CoverInvestigationTimer = 4;
   b.UncoveredInvestigationTimer = 1.5f;
@@ -145,13 +84,13 @@ Situations Shared(Graph& g, const char* layerName, float walkDistance) {
 }
 
 /// "Arms": the gun drawn as soon as the character is alive.
-void Arms(Graph& g) {
+void Arms(GraphAuthor& g) {
   g.layer = g.brain.AddLayer("Arms");
   g.Start(0, g.Action(0, "ArmAnyGun", {}, {0, 0}));
 }
 
 Brain Sniper() {
-  Graph g;
+  GraphAuthor g("author_roles");
   g.brain.TargetTooCloseThreshold = 9;
   const Situations s = Shared(g, "Sniper", 6);
   const std::int32_t e = s.engage;
@@ -231,7 +170,7 @@ Brain Sniper() {
 }
 
 Brain Rusher() {
-  Graph g;
+  GraphAuthor g("author_roles");
   g.brain.TargetTooCloseThreshold = 3;
   const Situations s = Shared(g, "Rusher", 10);
   const std::int32_t e = s.engage;

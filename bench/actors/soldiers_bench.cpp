@@ -51,6 +51,8 @@ std::string ArenaText() {
 
 struct Fight {
   std::vector<Actor*> soldiers;
+  // Looked up once: the bench's own upkeep is not part of the frame it measures.
+  std::vector<kit::CharacterHealth*> healths;
 
   Fight() {
     World::Reset();
@@ -68,6 +70,7 @@ struct Fight {
         Actor* actor = go->GetComponent<Actor>();
         actor->Side = side + 1;
         soldiers.push_back(actor);
+        healths.push_back(go->GetComponent<kit::CharacterHealth>());
       }
     }
     for (int i = 0; i < 300; ++i) Frame();  // five seconds: sighted, in cover, firing
@@ -76,11 +79,11 @@ struct Fight {
 
   void Frame() {
     // Endless ammunition, and nobody dies: the fight stays a fight for as long as it is measured.
-    for (Actor* a : soldiers) {
-      if (auto* h = a->gameObject()->GetComponent<kit::CharacterHealth>()) h->Health = h->MaxHealth;
+    for (kit::CharacterHealth* h : healths)
+      if (h) h->Health = h->MaxHealth;
+    for (Actor* a : soldiers)
       if (const kit::WeaponDescription* w = a->Weapon())
         if (kit::Gun* g = w->Gun.get()) g->TotalBulletCount = 1000;
-    }
     World::Frame(kDt);
   }
 
@@ -118,7 +121,9 @@ void BM_HundredSoldiersFightOneFrame(benchmark::State& st) {
   st.counters["aiming"] = fight.Firing();
   st.counters["in_cover"] = fight.InCover();
 }
-BENCHMARK(BM_HundredSoldiersFightOneFrame)->Unit(benchmark::kMicrosecond);
+// A fixed count of frames: the fight changes as it goes on (more soldiers settle in cover), so
+// every run, and callgrind's, measures the same fifty seconds of it.
+BENCHMARK(BM_HundredSoldiersFightOneFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 void BM_InterpreterStateSetUp(benchmark::State& st) {
   Fight fight;

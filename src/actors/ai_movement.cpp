@@ -38,6 +38,7 @@ void AIMovement::Awake() {
   _motor = Ref<kit::CharacterMotor>(gameObject()->GetComponent<kit::CharacterMotor>());
   // Room for the longest path the mesh gives, so no later path grows the record mid-fight.
   _path.Reserve(NavMesh::kMaxPathCorners);
+  _nearby.reserve(16);
 }
 
 void AIMovement::OnEnable() {
@@ -208,17 +209,45 @@ void AIMovement::avoid(Vector3 direction, float speed) {
   move(direction, speed, true);
 }
 
+// Two characters close in on each other at most at twice the sprint (6 m/s) in this time: the
+// actors found within the radius and the margin hold every one that can be within the radius
+// until the next look.
+constexpr float kNearbyInterval = 0.1f;
+constexpr float kNearbyMargin = 1.5f;
+constexpr int kNearbyPhases = 6;
+
+void AIMovement::refreshNearby(Vector3 own) {
+  const Actor* self = _actor.get();
+  kit::ActorRegistry& registry = kit::ActorRegistry::Global();
+  if (_nearbyWait < 0.0f) {
+    // The first look sets the phase: characters made together look in different frames.
+    const auto all = registry.All();
+    const auto at = std::find(all.begin(), all.end(), static_cast<const kit::KitActor*>(self));
+    const int index = static_cast<int>(at - all.begin());
+    _nearbyWait = kNearbyInterval * static_cast<float>(index % kNearbyPhases) / kNearbyPhases;
+  } else {
+    _nearbyWait = kNearbyInterval;
+  }
+  _nearby.clear();
+  if (!(ObstructionRadius >= 0.0f)) return;
+  for (kit::KitActor* k : registry.FindAlive(own, ObstructionRadius + kNearbyMargin, self))
+    if (auto* other = dynamic_cast<BaseActor*>(k)) _nearby.emplace_back(other);
+}
+
 bool AIMovement::checkIncomingCollisions(Vector3 ownMovement, float speed) {
   const Actor* self = _actor.get();
   if (!self) return false;
   const Vector3 own = position();
+  if (_nearbyWait <= 0.0f) refreshNearby(own);
   constexpr int kMaxIncoming = 16;
   IncomingActor incoming[kMaxIncoming];
   int count = 0;
-  for (kit::KitActor* k : kit::ActorRegistry::Global().FindAlive(own, ObstructionRadius, self)) {
+  // The test of the registry's radius query, on the candidates.
+  const float r2 = ObstructionRadius * ObstructionRadius;
+  for (const Ref<BaseActor>& ref : _nearby) {
     if (count == kMaxIncoming) break;
-    const auto* other = dynamic_cast<const BaseActor*>(k);
-    if (!other) continue;
+    const BaseActor* other = ref.get();
+    if (!other || (other->ActorPosition() - own).sqrMagnitude() > r2 || !other->IsActorAlive()) continue;
     // Enemies who both fight do not make way for each other.
     if (other->Side != self->Side && other->IsAggressive && self->IsAggressive) continue;
     // Another character's side-step is its movement's, or its actor's when it has no movement.
@@ -273,6 +302,7 @@ void AIMovement::Step(float dt) {
       _isAvoidingMover = false;
     }
   }
+  if (_nearbyWait > 0.0f) _nearbyWait -= dt;
   // 5. This component steps aside for the character now.
   if (Actor* actor = _actor.get()) actor->AvoidOtherActors = false;
 

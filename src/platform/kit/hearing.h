@@ -1,7 +1,14 @@
 #pragma once
 // The kit's hearing component: how well a character hears the alerts broadcast near it.
 
+#include <cstddef>
+#include <vector>
+
 #include "platform/kit/alerts.h"
+
+namespace redoubt {
+struct MethodInfo;
+}
 
 namespace redoubt::kit {
 
@@ -24,7 +31,19 @@ class CharacterHearing : public Component {
   int HeardCount() const { return heard_; }
 
  private:
+  void sendAlerted();
+  bool sameComponents() const;
+
   int heard_ = 0;
+  // A fighting character hears several alerts a frame: the receivers of "OnAlerted" are found once
+  // for the object's components as they are (by id, in order), and again when those change.
+  struct Receiver {
+    std::size_t index;
+    const MethodInfo* method;
+  };
+  std::vector<ObjectId> seenComponents_;
+  std::vector<Receiver> alertedReceivers_;
+  bool receiversFound_ = false;
 };
 
 }  // namespace redoubt::kit

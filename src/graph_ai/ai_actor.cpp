@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -20,8 +22,23 @@ namespace redoubt::ai {
 
 AIActor* AIActor::Of(kit::KitActor* actor) {
   // The game's actor derives from both interfaces; the kit's is polymorphic, so a cross-cast finds
-  // the other side or says there is none.
-  return actor ? dynamic_cast<AIActor*>(actor) : nullptr;
+  // the other side or says there is none. Friend scans ask it for every neighbour, and a cross-cast
+  // walks the class tree each time: the distance between the two sides is the same for every
+  // object of one concrete class, so each class is cast once and its answer kept.
+  if (!actor) return nullptr;
+  struct Known {
+    const std::type_info* type;
+    std::ptrdiff_t offset;  // from the kit's side to this one
+    bool isAIActor;
+  };
+  static std::vector<Known> known;
+  const std::type_info& type = typeid(*actor);
+  auto* base = reinterpret_cast<char*>(actor);
+  for (const Known& k : known)
+    if (*k.type == type) return k.isAIActor ? reinterpret_cast<AIActor*>(base + k.offset) : nullptr;
+  AIActor* found = dynamic_cast<AIActor*>(actor);
+  known.push_back({&type, found ? reinterpret_cast<char*>(found) - base : 0, found != nullptr});
+  return found;
 }
 
 AIActor* AIActor::Of(const GameObject* object) {

@@ -4,8 +4,10 @@
 #include "graph_ai/ai_actor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <typeinfo>
 #include <unordered_map>
@@ -43,7 +45,20 @@ AIActor* AIActor::Of(kit::KitActor* actor) {
 
 AIActor* AIActor::Of(const GameObject* object) {
   if (!object) return nullptr;
-  return Of(kit::ActorRegistry::Global().ActorOf(object));
+  // The registry is walked once per object while no actor comes or goes: interpreters ask for
+  // their targets', attackers' and sources' actors many times a frame.
+  struct Answer {
+    const GameObject* object = nullptr;
+    AIActor* actor = nullptr;
+    std::uint64_t generation = 0;
+  };
+  static std::array<Answer, 64> answers;
+  const kit::ActorRegistry& registry = kit::ActorRegistry::Global();
+  const std::uint64_t generation = registry.Generation() + 1;  // never the 0 of an empty slot
+  Answer& a = answers[(reinterpret_cast<std::uintptr_t>(object) >> 4) % answers.size()];
+  if (a.object != object || a.generation != generation)
+    a = {object, Of(registry.ActorOf(object)), generation};
+  return a.actor;
 }
 
 void SustainedBool::Set(bool value, float dt, float threshold) {

@@ -24,6 +24,7 @@ ActorRegistry& ActorRegistry::Global() {
 void ActorRegistry::Register(KitActor* actor) {
   if (!actor || IsRegistered(actor)) return;
   actors_.push_back(actor);
+  ++generation_;
   // The result list can never hold more than the registry, so growing it here keeps every query
   // free of allocation.
   if (results_.capacity() < actors_.capacity()) results_.reserve(actors_.capacity());
@@ -33,7 +34,7 @@ void ActorRegistry::Unregister(const KitActor* actor) {
   // Erase rather than swap-remove: query order is registration order, and callers (nearest-first
   // ties, "the first found wins") depend on it staying stable.
   auto it = std::find(actors_.begin(), actors_.end(), actor);
-  if (it != actors_.end()) actors_.erase(it);
+  if (it != actors_.end()) actors_.erase(it), ++generation_;
 }
 
 bool ActorRegistry::IsRegistered(const KitActor* actor) const {
@@ -71,6 +72,7 @@ std::span<KitActor* const> ActorRegistry::find(Vector3 center, float radius, con
 
 void ActorRegistry::Clear() {
   actors_.clear();
+  ++generation_;
   results_.clear();
 }
 

@@ -59,6 +59,9 @@ class ActorRegistry {
   int Count() const { return static_cast<int>(actors_.size()); }
   /// The registered actor whose scene object is `object`, or null (also for a null object).
   KitActor* ActorOf(const GameObject* object) const;
+  /// Changes whenever an actor is registered or unregistered (or all are forgotten): an answer of
+  /// `ActorOf` stays the answer while it is the same, actors keeping their objects meanwhile.
+  std::uint64_t Generation() const { return generation_; }
 
   /// Living actors whose position lies within `radius` metres (3D distance, the boundary
   /// included) of `center`, `exclude` left out (null excludes nobody). A negative or NaN radius
@@ -74,6 +77,7 @@ class ActorRegistry {
   std::span<KitActor* const> find(Vector3 center, float radius, const KitActor* exclude, bool includeDead);
   std::vector<KitActor*> actors_;
   std::vector<KitActor*> results_;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace redoubt::kit

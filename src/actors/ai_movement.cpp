@@ -6,6 +6,8 @@
 
 #include "actors/actor.h"
 #include "actors/side_step.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
 #include "platform/kit/character_motor.h"
 #include "platform/kit/cover.h"
 #include "platform/kit/geometry.h"
@@ -209,19 +211,50 @@ void AIMovement::avoid(Vector3 direction, float speed) {
   move(direction, speed, true);
 }
 
-// Two characters close in on each other at most at twice the sprint (6 m/s) in this time: the
-// actors found within the radius and the margin hold every one that can be within the radius
-// until the next look.
+// Two characters close in on each other at most at twice the sprint (6 m/s): in this time and a
+// frame of 1/15 s more (the candidates are taken from where the actors stood at the frame's first
+// look), the actors found within the radius and the margin hold every one that can be within the
+// radius until the next look.
 constexpr float kNearbyInterval = 0.1f;
-constexpr float kNearbyMargin = 1.5f;
+constexpr float kNearbyMargin = 2.0f;
 constexpr int kNearbyPhases = 6;
+
+namespace {
+// Where the living actors stand, in registry order: taken once a frame for every character's look
+// (one walk over the registry instead of one per character), and again when actors come or go.
+struct Standing {
+  BaseActor* actor;
+  Vector3 position;
+};
+struct Snapshot {
+  std::int64_t frame = -1;
+  std::uint64_t generation = 0;
+  std::vector<Standing> actors;
+};
+const std::vector<Standing>& StandingActors() {
+  static Snapshot snapshot;
+  static const int listener = World::AddResetListener([] { snapshot.frame = -1; });
+  (void)listener;
+  const kit::ActorRegistry& registry = kit::ActorRegistry::Global();
+  const std::int64_t frame = Time::frameCount();
+  if (snapshot.frame != frame || snapshot.generation != registry.Generation()) {
+    snapshot.frame = frame;
+    snapshot.generation = registry.Generation();
+    snapshot.actors.clear();
+    snapshot.actors.reserve(registry.All().size());
+    for (kit::KitActor* k : registry.All())
+      if (k->IsActorAlive())
+        if (auto* a = dynamic_cast<BaseActor*>(k)) snapshot.actors.push_back({a, k->ActorPosition()});
+  }
+  return snapshot.actors;
+}
+}  // namespace
 
 void AIMovement::refreshNearby(Vector3 own) {
   const Actor* self = _actor.get();
-  kit::ActorRegistry& registry = kit::ActorRegistry::Global();
   if (_nearbyWait < 0.0f) {
     // The first look sets the phase: characters made together look in different frames.
-    const auto all = registry.All();
+    const auto all = kit::ActorRegistry::Global().All();
     const auto at = std::find(all.begin(), all.end(), static_cast<const kit::KitActor*>(self));
     const int index = static_cast<int>(at - all.begin());
     _nearbyWait = kNearbyInterval * static_cast<float>(index % kNearbyPhases) / kNearbyPhases;
@@ -230,8 +263,9 @@ void AIMovement::refreshNearby(Vector3 own) {
   }
   _nearby.clear();
   if (!(ObstructionRadius >= 0.0f)) return;
-  for (kit::KitActor* k : registry.FindAlive(own, ObstructionRadius + kNearbyMargin, self))
-    if (auto* other = dynamic_cast<BaseActor*>(k)) _nearby.emplace_back(other);
+  const float reach = ObstructionRadius + kNearbyMargin;
+  for (const Standing& s : StandingActors())
+    if (s.actor != self && (s.position - own).sqrMagnitude() <= reach * reach) _nearby.emplace_back(s.actor);
 }
 
 bool AIMovement::checkIncomingCollisions(Vector3 ownMovement, float speed) {

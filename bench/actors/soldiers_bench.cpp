@@ -1,6 +1,8 @@
 // Graph-AI soldiers engaged in a fight: 100 AI_Soldier copies (the shipped template and soldier
-// brain), two sides of 50 facing each other across an arena of low and tall covers, after five
-// seconds of fighting (they have seen each other, found covers and are firing). One benchmark
+// brain), two sides of 50 facing each other across an arena of low and tall covers, after a
+// minute of fighting (they have seen each other, found covers and are firing, and what a fight
+// makes grow has grown: each character's event lists to the fight's largest bursts, Bullet's kept
+// blocks to its tree's rebalancing, in about sixty allocations in all). One benchmark
 // iteration is one whole frame of the world: interpreters, actors, AI movement, motors, guns,
 // alerts and physics. Counters: heap allocations per steady frame; the bytes and allocations one
 // character's interpreter state costs when it is set up with the soldier brain.
@@ -73,7 +75,7 @@ struct Fight {
         healths.push_back(go->GetComponent<kit::CharacterHealth>());
       }
     }
-    for (int i = 0; i < 300; ++i) Frame();  // five seconds: sighted, in cover, firing
+    for (int i = 0; i < 3600; ++i) Frame();  // a minute: sighted, in cover, firing
   }
   ~Fight() { World::Reset(); }
 

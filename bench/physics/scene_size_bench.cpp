@@ -4,14 +4,16 @@
 //
 // Two scenes: crates (a box collider each: the physics world's registry), and the registered
 // props of a level (covers, grass zones, combat spots of one wave area, health bars under one
-// root), each of which joins a registry of its own as it starts and leaves it as it goes. A third
-// measure has the health bars of a whole scene leave their root one by one, as enemies die.
+// root), each of which joins a registry of its own as it starts and leaves it as it goes. The
+// unload goes last to first; two more measures go first to last: the props destroyed in the order
+// they were made, and the health bars leaving their root one by one, as enemies die.
 //
 // Read ns_per_object across the sizes: equal figures mean linear growth.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "enemy/healthbar_root.h"
 #include "platform/engine.h"
@@ -112,6 +114,26 @@ void BM_UnloadScene(benchmark::State& state, Props props) {
   Report(state, n, text);
 }
 
+// The props destroyed group by group, first to last (a level clearing its props in the order it
+// made them): each leaves its registry from the front, where a list erase moves all the rest.
+void BM_DestroyInOrder(benchmark::State& state, Props props) {
+  const int n = static_cast<int>(state.range(0));
+  const std::string text = SceneText(n, props);
+  std::vector<GameObject*> roots;
+  for (auto _ : state) {
+    state.PauseTiming();
+    World::Reset();
+    if (!SceneManager::LoadSceneFromText(text, "Big.json")) state.SkipWithError("the scene did not load");
+    World::Frame(1.0f / 60.0f);
+    roots.clear();
+    if (Scene* scene = SceneManager::GetActiveScene()) scene->GetRootGameObjects(roots);
+    state.ResumeTiming();
+    for (GameObject* root : roots) Object::DestroyImmediate(root);
+  }
+  Report(state, n, text);
+  World::Reset();
+}
+
 // Every health bar of the registered scene leaves its root, first to last.
 void BM_HealthBarsLeave(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -139,6 +161,10 @@ BENCHMARK_CAPTURE(BM_UnloadScene, crates, Props::Crates)
 BENCHMARK_CAPTURE(BM_LoadScene, registered, Props::Registered)
     ->RangeMultiplier(2)->Range(12500, 100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_UnloadScene, registered, Props::Registered)
+    ->RangeMultiplier(2)->Range(12500, 100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_DestroyInOrder, crates, Props::Crates)
+    ->RangeMultiplier(2)->Range(12500, 100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_DestroyInOrder, registered, Props::Registered)
     ->RangeMultiplier(2)->Range(12500, 100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HealthBarsLeave)->RangeMultiplier(2)->Range(12500, 100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

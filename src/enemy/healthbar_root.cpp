@@ -41,10 +41,24 @@ void HealthbarRoot::RemoveHelthItem(GameObject* bar) {
   healthBars[it->second] = Ref<GameObject>();
   index_.erase(it);
   // Tidied once half the entries are empty (bars destroyed meanwhile go too): linear in all, so
-  // unloading a scene of bars stays linear.
+  // unloading a scene of bars stays linear. The index is updated in place.
   if (++empty_ * 2 < healthBars.size()) return;
-  std::erase_if(healthBars, [](const Ref<GameObject>& b) { return !b; });
-  Reindex();
+  size_t kept = 0;
+  for (size_t i = 0; i < healthBars.size(); ++i) {
+    Ref<GameObject>& b = healthBars[i];
+    if (!b) {
+      index_.erase(b.id());  // a destroyed bar's entry (a removed one's is gone already)
+      continue;
+    }
+    if (kept != i) {
+      index_[b.id()] = kept;
+      healthBars[kept] = b;
+    }
+    ++kept;
+  }
+  healthBars.resize(kept);
+  indexed_ = kept;
+  empty_ = 0;
 }
 
 static const TypeRegistration<HealthbarRoot> reg = Reflect<HealthbarRoot>("HealthbarRoot")

@@ -38,12 +38,22 @@ void AimAssist::Clear() {
   target_.reset();
 }
 
+// One pass, the index updated in place: a pick after deaths allocates nothing.
 void AimAssist::Tidy() {
-  size_t before = enemies_.size();
-  std::erase_if(enemies_, [](const Entry& e) { return !e.enemy; });
-  if (enemies_.size() == before) return;
-  index_.clear();
-  for (size_t i = 0; i < enemies_.size(); ++i) index_.emplace(enemies_[i].enemy.id(), i);
+  size_t kept = 0;
+  for (size_t i = 0; i < enemies_.size(); ++i) {
+    Entry& e = enemies_[i];
+    if (!e.enemy) {
+      index_.erase(e.enemy.id());  // a destroyed enemy's (an unregistered one's is gone already)
+      continue;
+    }
+    if (kept != i) {
+      index_[e.enemy.id()] = kept;
+      enemies_[kept] = std::move(e);
+    }
+    ++kept;
+  }
+  enemies_.resize(kept);
 }
 
 GameObject* AimAssist::Pick(const StaticWorld& world, Vector3 eye, Vector3 direction, const GameObject* ignore) {

@@ -54,11 +54,26 @@ int g_broadcasting = 0;
 
 bool Empty(const Hearer& h) { return !h.listener && !h.hearing; }
 
+// Drops the empty entries in one pass, keeping the order; the index is updated in place (a fight's
+// deaths allocate nothing here).
 void Compact() {
   Registry& r = Hearers();
-  std::erase_if(r.hearers, Empty);
-  r.byObject.clear();
-  for (size_t i = 0; i < r.hearers.size(); ++i) r.byObject.emplace(r.hearers[i].object.id(), i);
+  size_t kept = 0;
+  for (size_t i = 0; i < r.hearers.size(); ++i) {
+    Hearer& h = r.hearers[i];
+    auto at = r.byObject.find(h.object.id());
+    const bool indexedHere = at != r.byObject.end() && at->second == i;
+    if (Empty(h)) {
+      if (indexedHere) r.byObject.erase(at);  // emptied while broadcasting
+      continue;
+    }
+    if (kept != i) {
+      at->second = kept;
+      r.hearers[kept] = std::move(h);
+    }
+    ++kept;
+  }
+  r.hearers.resize(kept);
   r.holes = 0;
   r.emptiedWhileBroadcasting = false;
 }

@@ -16,7 +16,8 @@
 // - Two ways to walk. `Items()` is the list without holes: nothing may register or leave while it
 //   is walked. A walk by slot (`slotCount()`, `Slot(i)`, re-reading the count each step) may have
 //   items leave and join while it runs: one that leaves before its turn is not visited (its slot
-//   is empty), one that joins is visited at the end; nothing compacts until the walk asks again.
+//   is empty), one that joins is visited at the end. Only Items and Compact move slots, so nothing
+//   that a slot walk calls may ask for them.
 // Held by ordered_registry_test.cpp.
 
 #include <cstddef>
@@ -82,12 +83,6 @@ class OrderedRegistry {
     index_.clear();
     holes_ = false;
   }
-  /// Reserves room for `n` items (a scene about to load its objects).
-  void Reserve(size_t n) {
-    items_.reserve(n);
-    index_.reserve(n);
-  }
-
   /// Slots in registration order, holes included: a hole is null.
   size_t slotCount() const { return items_.size(); }
   T* Slot(size_t i) const { return items_[i]; }

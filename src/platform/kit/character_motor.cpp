@@ -20,9 +20,12 @@ namespace redoubt::kit {
 namespace {
 
 // Enabled motors by their animator's id, for the state behaviours that end custom actions; motors
-// sharing an animator in the order they were enabled (the first answers).
+// sharing an animator in the order they were enabled (the first answers). A world reset forgets
+// them with the world.
 std::unordered_map<ObjectId, std::vector<CharacterMotor*>>& AnimatorMotors() {
   static auto* map = new std::unordered_map<ObjectId, std::vector<CharacterMotor*>>();
+  static const int listener = World::AddResetListener([] { map->clear(); });
+  (void)listener;
   return *map;
 }
 

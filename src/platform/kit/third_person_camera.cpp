@@ -15,9 +15,12 @@
 namespace redoubt::kit {
 namespace {
 
-// Enabled cameras, in the order they were enabled (the last one enabled leads).
+// Enabled cameras, in the order they were enabled (the last one enabled leads). A world reset
+// forgets them with the world.
 OrderedRegistry<ThirdPersonCamera>& Enabled() {
   static auto* all = new OrderedRegistry<ThirdPersonCamera>();
+  static const int listener = World::AddResetListener([] { all->Clear(); });
+  (void)listener;
   return *all;
 }
 

@@ -15,8 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "enemy/ai_waypoints_manager.h"
 #include "enemy/healthbar_root.h"
 #include "platform/engine.h"
+#include "platform/kit/cover.h"
+#include "platform/kit/zones.h"
 
 namespace redoubt {
 namespace {
@@ -86,6 +89,17 @@ void Report(benchmark::State& state, int n, const std::string& text) {
   state.counters["bytes_per_object"] = static_cast<double>(text.size()) / n;
 }
 
+// What the registered props must have joined once started: a scene that loaded them some other way
+// would measure nothing.
+bool Joined(int n, Props props) {
+  if (props != Props::Registered) return true;
+  const size_t grouped = static_cast<size_t>(n - n / 4);
+  const AIWaypointsManager* spots = AIWaypointsManager::instance.get();
+  const HealthbarRoot* bars = HealthbarRoot::Instance.get();
+  return kit::Cover::All().size() == (grouped + 2) / 3 && kit::GrassZone::All().size() == (grouped + 1) / 3 &&
+         spots && spots->availableSpots.size() == grouped / 3 && bars && bars->healthBars.size() == size_t(n / 4);
+}
+
 // The load ends with the first frame, where the props start and join their registries.
 void BM_LoadScene(benchmark::State& state, Props props) {
   const int n = static_cast<int>(state.range(0));
@@ -96,6 +110,7 @@ void BM_LoadScene(benchmark::State& state, Props props) {
     state.ResumeTiming();
     if (!SceneManager::LoadSceneFromText(text, "Big.json")) state.SkipWithError("the scene did not load");
     World::Frame(1.0f / 60.0f);
+    if (!Joined(n, props)) state.SkipWithError("the props did not join their registries");
   }
   Report(state, n, text);
   World::Reset();

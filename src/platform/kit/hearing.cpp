@@ -33,36 +33,28 @@ void Deliver(const GameObject& object, Component* c, const MethodInfo& method) {
 }
 }  // namespace
 
-bool CharacterHearing::sameComponents() const {
-  const auto& components = gameObject()->components();
-  if (!receiversFound_ || components.size() != seenComponents_.size()) return false;
-  for (std::size_t i = 0; i < components.size(); ++i)
-    if (components[i]->id() != seenComponents_[i]) return false;
-  return true;
-}
-
 // The message "OnAlerted" to the object, as `GameObject::SendMessage` delivers it, without looking
 // for the receivers each time.
 void CharacterHearing::sendAlerted() {
   GameObject* object = gameObject();
   if (!object) return;
   const auto& components = object->components();
-  if (!sameComponents()) {
-    seenComponents_.clear();
+  if (!receiversFound_ || object->componentsVersion() != receiversVersion_) {
     alertedReceivers_.clear();
-    for (std::size_t i = 0; i < components.size(); ++i) {
-      seenComponents_.push_back(components[i]->id());
+    for (std::size_t i = 0; i < components.size(); ++i)
       if (const TypeInfo* type = components[i]->typeInfo())
         if (const MethodInfo* m = type->FindMethod(kAlerted, false)) alertedReceivers_.push_back({i, m});
-    }
+    receiversVersion_ = object->componentsVersion();
     receiversFound_ = true;
   }
+  // A receiver may destroy the object, or this component with its list of receivers.
   Ref<GameObject> self(object);
+  Ref<CharacterHearing> hearing(this);
   for (std::size_t r = 0; r < alertedReceivers_.size(); ++r) {
     const std::size_t at = alertedReceivers_[r].index;
     Deliver(*object, components[at].get(), *alertedReceivers_[r].method);
     if (!self) return;
-    if (sameComponents()) continue;
+    if (hearing && object->componentsVersion() == receiversVersion_) continue;
     // A receiver changed the components: the rest of the walk goes on over the list as it is now.
     for (std::size_t i = at + 1; self && i < components.size(); ++i) {
       Component* c = components[i].get();

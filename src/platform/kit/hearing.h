@@ -2,6 +2,7 @@
 // The kit's hearing component: how well a character hears the alerts broadcast near it.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/kit/alerts.h"
@@ -32,17 +33,16 @@ class CharacterHearing : public Component {
 
  private:
   void sendAlerted();
-  bool sameComponents() const;
 
   int heard_ = 0;
   // A fighting character hears several alerts a frame: the receivers of "OnAlerted" are found once
-  // for the object's components as they are (by id, in order), and again when those change.
+  // for the object's components as they are, and again when they change.
   struct Receiver {
     std::size_t index;
     const MethodInfo* method;
   };
-  std::vector<ObjectId> seenComponents_;
   std::vector<Receiver> alertedReceivers_;
+  std::uint32_t receiversVersion_ = 0;
   bool receiversFound_ = false;
 };
 

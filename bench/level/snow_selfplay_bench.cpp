@@ -12,14 +12,11 @@
 #include <benchmark/benchmark.h>
 #include <sched.h>
 
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
-#include "app/play.h"
+#include "play_run.h"
 
 namespace redoubt::app {
 namespace {
@@ -42,12 +39,6 @@ std::string DataFolder() {
   return dir.string();
 }
 
-// Simulated seconds of the run, from its summary line ("summary: N frames, S s simulated, ...").
-double SimulatedSeconds(const std::string& printed) {
-  const size_t at = printed.find(" frames, ");
-  return at == std::string::npos ? 0.0 : std::stod(printed.substr(at + 9));
-}
-
 bool PinToThisCore() {
   const int cpu = sched_getcpu();
   if (cpu < 0) return false;
@@ -66,20 +57,11 @@ void SnowSelfPlay(benchmark::State& state) {
   int completed = 0;
   const std::string report = std::string("match  level ") + kLevel + ": ";
   for (auto _ : state) {
-    PlayOptions options;
-    options.runner.dataDir = DataFolder();
-    options.runner.contentDir = REDOUBT_BENCH_CONTENT;
-    options.runner.seed = 1;
-    options.levels = 1;
-    options.seconds = 900;
-    std::ostringstream out, err;
-    const auto start = std::chrono::steady_clock::now();
-    const std::clock_t startCpu = std::clock();
-    Play(options, out, err);
-    cpu += static_cast<double>(std::clock() - startCpu) / CLOCKS_PER_SEC;
-    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    simulated += SimulatedSeconds(out.str());
-    if (out.str().find(report) != std::string::npos) ++completed;
+    const bench::PlayRun run = bench::PlayOneLevel(DataFolder(), REDOUBT_BENCH_CONTENT);
+    cpu += run.cpu;
+    wall += run.wall;
+    simulated += run.simulated;
+    if (run.printed.find(report) != std::string::npos) ++completed;
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["speed"] = wall > 0 ? simulated / wall : 0;

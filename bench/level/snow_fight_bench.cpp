@@ -4,8 +4,9 @@
 // waypoint enemies. Nobody dies and nobody runs dry, so the fight stays a fight while it is
 // measured: every health is made huge (a launcher's blast among the soldiers' rows would otherwise
 // kill a few of them, and a death is no steady frame). One iteration is one whole frame at 60 frames
-// per second; a run is 20,000 frames (five and a half minutes of the fight), so that rare events —
-// a missile's strike among the soldiers, a grenade, a soldier's relocation — are in the count.
+// per second; a run is 20,000 frames (five and a half minutes of the fight, after the warm-up), so
+// that rare events — a missile's strike among the soldiers, a volley of hits, a soldier's
+// relocation — are in the count.
 //
 // Goal: at most 0.5 ms a frame on one core, and no heap allocation per steady frame. Counters:
 // allocs (heap allocations of the whole run, by the shared counting allocator) and allocs/frame,
@@ -79,8 +80,11 @@ struct SnowFight {
       actor->Side = 1;
       soldiers.push_back(actor);
     }
-    // Twenty seconds: both AIs sighted, in cover, firing, reloading and moving on.
-    for (int i = 0; i < 20 * 60; ++i) Frame();
+    // A minute and a half: both AIs sighted, in cover, firing, reloading and moving on. The fifty
+    // soldiers, made at once in rows, first see one another over the first minute or so as they
+    // turn and move, in bursts of Spawned events that grow their event lists: a start of this set-up
+    // that no level has (a wave makes a handful), so it is left out of the steady frames.
+    for (int i = 0; i < 90 * 60; ++i) Frame();
     ok = ImpactsPoolManager::instance && ImpactsPoolManager::instance->isFilled();
   }
   ~SnowFight() { World::Reset(); }

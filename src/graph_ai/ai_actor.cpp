@@ -50,7 +50,7 @@ AIActor* AIActor::Of(const GameObject* object) {
     AIActor* actor = nullptr;
     std::uint64_t generation = 0;
   };
-  static std::array<Answer, 64> answers;
+  static std::array<Answer, 256> answers;
   const kit::ActorRegistry& registry = kit::ActorRegistry::Global();
   const std::uint64_t generation = registry.Generation() + 1;  // never the 0 of an empty slot
   Answer& a = answers[(reinterpret_cast<std::uintptr_t>(object) >> 4) % answers.size()];

@@ -221,7 +221,8 @@ constexpr int kNearbyPhases = 6;
 
 namespace {
 // Where the living actors stand, in registry order: taken once a frame for every character's look
-// (one walk over the registry instead of one per character), and again when actors come or go.
+// (one walk over the registry instead of one per character). The game's actors among the
+// registered ones are found again only when actors come or go.
 struct Standing {
   BaseActor* actor;
   Vector3 position;
@@ -229,22 +230,33 @@ struct Standing {
 struct Snapshot {
   std::int64_t frame = -1;
   std::uint64_t generation = 0;
+  bool listed = false;
+  std::vector<BaseActor*> registered;
   std::vector<Standing> actors;
 };
 const std::vector<Standing>& StandingActors() {
   static Snapshot snapshot;
-  static const int listener = World::AddResetListener([] { snapshot.frame = -1; });
+  static const int listener = World::AddResetListener([] {
+    snapshot.frame = -1;
+    snapshot.listed = false;
+  });
   (void)listener;
   const kit::ActorRegistry& registry = kit::ActorRegistry::Global();
-  const std::int64_t frame = Time::frameCount();
-  if (snapshot.frame != frame || snapshot.generation != registry.Generation()) {
-    snapshot.frame = frame;
-    snapshot.generation = registry.Generation();
-    snapshot.actors.clear();
-    snapshot.actors.reserve(registry.All().size());
+  if (!snapshot.listed || snapshot.generation != registry.Generation()) {
+    snapshot.registered.clear();
     for (kit::KitActor* k : registry.All())
-      if (k->IsActorAlive())
-        if (auto* a = dynamic_cast<BaseActor*>(k)) snapshot.actors.push_back({a, k->ActorPosition()});
+      if (auto* a = dynamic_cast<BaseActor*>(k)) snapshot.registered.push_back(a);
+    snapshot.actors.reserve(snapshot.registered.size());
+    snapshot.generation = registry.Generation();
+    snapshot.listed = true;
+    snapshot.frame = -1;
+  }
+  const std::int64_t frame = Time::frameCount();
+  if (snapshot.frame != frame) {
+    snapshot.frame = frame;
+    snapshot.actors.clear();
+    for (BaseActor* a : snapshot.registered)
+      if (a->IsActorAlive()) snapshot.actors.push_back({a, a->ActorPosition()});
   }
   return snapshot.actors;
 }

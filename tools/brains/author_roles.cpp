@@ -10,11 +10,12 @@
 // - The sniper keeps its distance: it takes the nearest cover against its target that is at least
 //   12 m from him, fires one aimed burst from there, reloads and relocates (leaves the cover, moves
 //   a few metres aside keeping the target in sight, and takes the cover nearest to where it came
-//   out). Without a cover that far from the target it keeps 14 to 30 m from him a moment and fires
-//   from there; a target lost from sight close to it makes it do the same.
-// - The rusher closes in: it breaks to a side of its target, then comes at him round the open end
-//   of his cover, strikes with the weapon's melee part within reach (for a second at most) and fires
-//   short bursts at close range, then goes in again.
+//   out). Without a cover that far from the target (or one it cannot get into) it keeps 14 to 30 m
+//   from him a moment, fires from there and relocates the same way; a target lost from sight close
+//   to it makes it keep its distance too.
+// - The rusher closes in: it breaks to a side of its target, then sprints at him and stays 2.5 to
+//   5 m from him, in front of his cover, firing short bursts; a target within reach (1.8 m) gets
+//   the weapon's melee part (for a second at most).
 
 #include <cstdio>
 #include <fstream>
@@ -159,7 +160,8 @@ Brain Sniper() {
   g.OnSuccess(leave, aside);
   g.OnSuccess(aside, perch);
   g.TimeOut(aside, 3, perch);
-  g.OnSuccess(openShot, perch);
+  // Fired from the open, it moves on as well: a sniper that stays where it fired from is found.
+  g.OnSuccess(openShot, aside);
   g.OnFailure(openShot, FailID);
   g.TimeOut(keepAway, 2.5f, openShot);
   // An enemy out of sight but near where he was last seen: away from there first.
@@ -184,13 +186,18 @@ Brain Rusher() {
                                        {"MaxDistance", Value(8.0f)},
                                        {"Speed", Speed(kSprint)}},
                                       {0, 150});
-  const std::int32_t charge = g.Action(e, "Approach",
-                                       {{"Position", Builtin(BuiltinValue::TargetPosition)},
-                                        {"StopDistance", Value(1.8f)},
-                                        {"WalkDistance", Value(0.0f)},
-                                        {"CoverSideDistance", Value(2.0f)},
-                                        {"Facing", Builtin(BuiltinValue::Target)}},
-                                       {0, 300});
+  // In close: a sprint at the target that stops 2.5 to 5 m short of him, in front of his cover,
+  // where he can answer it.
+  const std::int32_t closeIn = g.Action(e, "MaintainDistance",
+                                        {{"Position", Builtin(BuiltinValue::TargetPosition)},
+                                         {"MinDistance", Value(2.5f)},
+                                         {"MaxDistance", Value(5.0f)},
+                                         {"ChargeDistance", Value(8.0f)},
+                                         {"AvoidSpeed", Speed(kWalk)},
+                                         {"FollowSpeed", Speed(kRun)},
+                                         {"ChargeSpeed", Speed(kSprint)},
+                                         {"Facing", Builtin(BuiltinValue::Target)}},
+                                        {0, 300});
   const std::int32_t strike = g.Action(e, "Hit", {}, {0, 450});
   const std::int32_t closeFire = g.Action(e, "BurstFire",
                                           {{"Target", Builtin(BuiltinValue::AimTarget)},
@@ -199,19 +206,24 @@ Brain Rusher() {
                                            {"Duration", Value(0.7f)}},
                                           {200, 450});
   const std::int32_t reload = g.Action(e, "Reload", {}, {400, 450});
+  // Within reach (the target came to it): the rifle's butt.
+  const std::int32_t withinReach =
+      g.Expression(e, "IsWithinRange",
+                   {{"Position", Builtin(BuiltinValue::TargetPosition)}, {"Min", Value(0.0f)}, {"Max", Value(1.8f)}},
+                   {-200, 450});
   g.Start(e, arm);
   g.OnSuccess(arm, flank);
   g.OnFailure(arm, FailID);
-  g.OnSuccess(flank, charge);
-  g.TimeOut(flank, 2.5f, charge);
-  g.OnSuccess(charge, strike);
-  g.TimeOut(charge, 6, closeFire);
-  g.OnFailure(strike, closeFire);
-  g.TimeOut(strike, 1, closeFire);
-  g.OnSuccess(closeFire, charge);
+  g.OnSuccess(flank, closeIn);
+  g.TimeOut(flank, 2.5f, closeIn);
+  g.TimeOut(closeIn, 2, closeFire);
+  g.OnSuccess(closeFire, closeIn);
   g.OnFailure(closeFire, reload);
-  g.OnSuccess(reload, charge);
+  g.OnSuccess(reload, closeIn);
   g.OnFailure(reload, FailID);
+  for (std::int32_t node : {closeIn, closeFire}) g.OnCondition(node, "Within reach", withinReach, true, strike);
+  g.OnFailure(strike, closeFire);
+  g.TimeOut(strike, 1, closeIn);
   Arms(g);
   return std::move(g.brain);
 }

@@ -46,7 +46,7 @@ LEVELS = {
                     ("Rock_Ridge_East", 15.5, 5, 1.5, 8, 2.5)],
             drums=[("Drum_Centre", 1.5, 3), ("Drum_Left", -8, 7.5), ("Drum_Right", 7.5, 11)],
             # No graph-AI soldiers here yet: behind its tall covers they outlast the autopilot.
-            soldiers=False,
+            soldiers=True,
             extra_waves=[]),
     4: dict(xp=75, win=750, kill=36, chest=750,
             spots=dict(A=(-5, 5.8, False), B=(0, 7.8, False), C=(7.25, 5.8, True), D=(-10, 9.8, False), E=(11, 9.8, True)),
@@ -57,7 +57,7 @@ LEVELS = {
             # cover, could outlast the player's aim for good.
             drop_guards=["Guard_Right"],
             # No graph-AI soldiers here yet: beside its tall covers they outlast the autopilot.
-            soldiers=False,
+            soldiers=True,
             extra_waves=[]),
     5: dict(xp=90, win=900, kill=40, chest=900,
             spots=dict(A=(-4, 5.8, False), B=(2.25, 7.8, True), C=(4, 5.8, False), D=(-9, 9.8, False), E=(11, 9.8, True)),
@@ -152,6 +152,14 @@ SOLDIERS = [("Soldier", "soldier", -3, 13.5, [(-6, 13.5), (0, 14)]),
             ("Rusher", "rusher", -1, 12.5, [(-4, 12.5), (3, 13)])]
 
 
+# The soldiers' fire: a waypoint enemy's damage a round, and the aim a little wider than the kit
+# character's (they fire in long bursts and take cover well; the player must be able to outlast
+# three of them beside the waves' waypoint enemies). The rusher's butt stroke.
+SOLDIER_DAMAGE = 5
+SOLDIER_AIM_ERROR = 4
+BUTT_DAMAGE = 15
+
+
 def soldier(name, brain, x, z, patrol):
     """A graph-AI soldier as a scene enemy: the kit character the AI drives (AI_Soldier's parts) with
     the game's health in front of it (hit zones damage it; its death counts for the level, leaves the
@@ -161,14 +169,37 @@ def soldier(name, brain, x, z, patrol):
     o = copy.deepcopy(kit)
     rename_ids(o, "soldier", ident)
     o.update(name=name, id=ident, layer=12, active=False, position=[x, 0, z], rotation=[0, 180, 0])
+    rifle = {"ref": ident + "_rifle"}
+    # The rusher strikes with the butt of its rifle within reach: the rifle's melee part.
+    weapon = {"Gun": rifle, "RightMelee": {"ref": ident + "_butt"}} if brain == "rusher" else {"Gun": rifle}
     for c in o["components"]:
         if c["type"] == "AIController":
             c["fields"]["Brain"] = brain
+            c["fields"]["AimError"] = SOLDIER_AIM_ERROR
         if c["type"] == "CharacterHealth":
+            # The soldier lives and dies by the game's health below: hit zones damage that one, and its
+            # death brings this one down. This one is deep so that what strikes the body directly (a
+            # guard's stray bullet, a missile) cannot down the character while the level still counts
+            # it among the living.
             c["id"] = ident + "_kit"
+            c["fields"].update(Health=100000, MaxHealth=100000)
+        if c["type"] == "CharacterMotor":
+            c["fields"]["Weapon"] = copy.deepcopy(weapon)
+        if c["type"] == "CharacterInventory":
+            c["fields"]["Weapons"] = [copy.deepcopy(weapon)]
     for child in o["children"]:
         if child["name"] == "Head":
             child.update(id=ident + "_head", layer=12)
+        gun = component(child, "Gun")
+        if gun:
+            # Enough rounds for a whole level of fighting: a soldier with an empty rifle would hide
+            # behind its cover for good.
+            gun["fields"]["TotalBulletCount"] = 3000
+            gun["fields"]["Damage"] = SOLDIER_DAMAGE
+    if brain == "rusher":
+        o["children"].append({"name": "RifleButt", "position": [0.25, 1.3, 0.5], "components": [
+            {"type": "BaseMelee", "id": ident + "_butt",
+             "fields": {"Type": "RifleMelee", "Kind": "Rifle", "Damage": BUTT_DAMAGE, "Reach": 1.4}}]})
     o["children"].append({"name": "Spine", "id": ident + "_spine", "position": [0, 1.3, 0]})
     o["components"] += [
         # A little less than a waypoint enemy's 200: the soldiers take cover and flank, so they are
@@ -177,7 +208,7 @@ def soldier(name, brain, x, z, patrol):
             "Health": 140, "MaxHealth": 140,
             "onDieEvent": [
                 {"target": {"ref": ident}, "component": "Enemy", "method": "TuorialDie"},
-                {"target": {"ref": ident + "_kit"}, "method": "Deal", "arg": 100000},
+                {"target": {"ref": ident + "_kit"}, "method": "Deal", "arg": 1000000},
                 {"target": {"ref": ident}, "component": "CapsuleCollider", "method": "SetEnabled", "arg": False},
                 {"target": {"ref": ident + "_head"}, "component": "SphereCollider", "method": "SetEnabled",
                  "arg": False}]}},

@@ -91,7 +91,8 @@ TEST_P(RoleDecisions, EveryNodeNamesACatalogueClassAndEveryTriggerLeadsSomewhere
     }
     EXPECT_NE(NodeClasses::Find(node.Name), nullptr) << node.Name;
     if (node.HasLimitedTime) {
-      EXPECT_GT(brain->GetNodeTrigger(node.TimeOutTrigger)->Target, 0) << node.Name << " times out to nowhere";
+      const std::int32_t to = brain->GetNodeTrigger(node.TimeOutTrigger)->Target;
+      EXPECT_TRUE(to > 0 || to == ExitID || to == FailID) << node.Name << " times out to nowhere";
     }
   }
 }

@@ -5,8 +5,9 @@
 //
 // writes content/brains/sniper.json and content/brains/rusher.json; run it after changing a graph
 // below, and commit the files it writes. Both share the soldier's situations (Idle: the patrol or a
-// guard's turn; Hunt: a search from where the target was last seen; Alarm: a search from a noise or
-// a hit) and differ in how they engage:
+// guard's turn; Hunt: a grenade at a target hiding behind a cover, then a search from where he was
+// last seen; Alarm: a search from a noise or a hit; either search 20 s at most) and differ in how
+// they engage:
 // - The sniper keeps its distance: it takes the nearest cover against its target that is at least
 //   12 m from him, fires one aimed burst from there, reloads and relocates (leaves the cover, moves
 //   a few metres aside keeping the target in sight, and takes the cover nearest to where it came
@@ -34,6 +35,8 @@ namespace {
 Value Builtin(BuiltinValue b) { return Value::Builtin(b); }
 Value Speed(int s) { return Value::Enum(ValueType::Speed, s); }
 constexpr int kWalk = 0, kRun = 1, kSprint = 2;
+// Longest search, seconds.
+constexpr float kSearchSeconds = 20;
 
 /// The situations both roles share; `engage` is filled by the role.
 struct Situations {
@@ -59,8 +62,19 @@ Situations Shared(GraphAuthor& g, const char* layerName, float walkDistance) {
                                        {{"InitialPosition", Builtin(BuiltinValue::TargetPosition)},
                                         {"WalkDistance", Value(walkDistance)}},
                                        {0, 0});
+  // One who hides behind a cover gets a grenade first, then the search.
+  const std::int32_t grenade =
+      g.Action(s.hunt, "ThrowGrenade", {{"Target", Builtin(BuiltinValue::TargetPosition)}}, {0, -150});
+  const std::int32_t hidden =
+      g.Expression(s.hunt, "AnyInvisibleCoverAt",
+                   {{"Position", Builtin(BuiltinValue::TargetPosition)}, {"Radius", Value(2.0f)}}, {-200, -150});
+  g.OnEntryCondition(s.hunt, "Behind cover", hidden, true, grenade);
+  g.OnSuccess(grenade, search);
   g.Start(s.hunt, search);
   g.OnSuccess(search, ExitID);
+  // A search has an end even in a level full of places to look: back to the patrol, in sight of the
+  // enemy's side again.
+  g.TimeOut(search, kSearchSeconds, ExitID);
 
   const std::int32_t alarmed = g.OnEvent(s.idle, "Alarm", AIEvent::Search, s.alarm);
   const std::int32_t alarmSearch = g.Action(
@@ -68,6 +82,7 @@ Situations Shared(GraphAuthor& g, const char* layerName, float walkDistance) {
       {0, 0});
   g.Start(s.alarm, alarmSearch);
   g.OnSuccess(alarmSearch, ExitID);
+  g.TimeOut(alarmSearch, kSearchSeconds, ExitID);
 
   g.OnEvent(s.idle, "Enemy spotted", AIEvent::NewTarget, s.engage);
   g.OnEvent(s.idle, "Enemy seen again", AIEvent::TargetVisible, s.engage);

@@ -103,6 +103,10 @@ def box(name, pos, size, layer=0, center=None, extra=()):
             "components": [{"type": "BoxCollider", "fields": fields}, *extra]}
 
 
+# Search zones of every Snow level as (name, centre (x, z), size (x, z)).
+SEARCH_ZONES = [("Search_Field", (0, 2.5), (16, 3)), ("Search_Rear", (0, 13.5), (20, 4))]
+
+
 def ground(n, frame_cover, frame_drum):
     """The ice field: floor and walls, the player's side as in the frame, the enemy side per level."""
     L = LEVELS[n]
@@ -132,9 +136,15 @@ def ground(n, frame_cover, frame_drum):
         else:
             out.append(cover("Cover_Low_" + letter, x, z - 0.8, False, True))
     for name, x in (("Cover_Low_Forward_First", 2.5), ("Cover_Low_Forward_Second", -2.5)):
-        o = cover(name, x, -0.5, False, False)
-        o["components"] = [c for c in o["components"] if c["type"] != "Cover"]
-        out.append(o)
+        out.append(cover(name, x, -0.5, False, False))
+    # Places to search for a player who went out of sight, beside the covers' open ends the search
+    # cache takes on its own: the open ice between the two sides and the enemies' rear, both in the
+    # player's view. None behind the player or in the flank lanes behind the ridges, where a soldier
+    # searching would be out of his sight for good.
+    for name, (x, z), (sx, sz) in SEARCH_ZONES:
+        out.append({"name": name, "layer": 11, "position": [x, 0.5, z], "components": [
+            {"type": "BoxCollider", "fields": {"size": [sx, 1, sz], "isTrigger": True}},
+            {"type": "SearchZone"}]})
     for name, x, z, sx, sz, h in L["blocks"]:
         out.append(box(name, [x, h / 2, z], [sx, h, sz], extra=[copy.deepcopy(impact)]))
     for i, (name, x, z) in enumerate(L["drums"]):

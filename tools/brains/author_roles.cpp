@@ -166,6 +166,8 @@ Brain Sniper() {
   g.OnFailure(perch, keepAway);
   g.OnSuccess(takePerch, arm);
   g.OnFailure(takePerch, keepAway);
+  // A cover it cannot reach (or one it stands beside without getting into) is given up.
+  g.TimeOut(takePerch, 8, keepAway);
   g.OnSuccess(arm, shot);
   g.OnFailure(arm, FailID);
   g.OnSuccess(shot, reload);

@@ -49,7 +49,9 @@ LEVELS = {
             soldiers=True,
             extra_waves=[]),
     4: dict(xp=75, win=750, kill=36, chest=750,
-            spots=dict(A=(-5, 5.8, False), B=(0, 7.8, False), C=(7.25, 5.8, True), D=(-10, 9.8, False), E=(11, 9.8, True)),
+            # C low: a tall cover there hid the flank's tall cover E from the player's forward covers,
+            # and whoever fought from beside E outlasted his aim.
+            spots=dict(A=(-5, 5.8, False), B=(0, 7.8, False), C=(7.25, 5.8, False), D=(-10, 9.8, False), E=(11, 9.8, True)),
             blocks=[("Ice_Block", 12.5, 2, 3, 3, 2), ("Rock_Ridge_West", -16, 6, 1.5, 8, 2.5),
                     ("Rock_Ridge_East", 16, 6, 1.5, 8, 2.5)],
             drums=[("Drum_Centre", 1.5, 3.5), ("Drum_Left", -8, 7.5), ("Drum_Right", 6, 10.5)],

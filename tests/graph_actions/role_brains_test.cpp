@@ -7,9 +7,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "action_fixture.h"
 #include "graph_ai/brain_asset.h"
+#include "platform/engine/trace.h"
 #include "platform/kit/box_world.h"
 #include "platform/kit/gun.h"
 #include "platform/kit/melee.h"
@@ -110,6 +112,14 @@ TEST_F(SniperDecisions, FiresFromAfarAndBacksOffFromAnEnemyWhoComesClose) {
   EXPECT_EQ(Situation(), "Engage");
   EXPECT_GT(self_->calls.fire, 0) << "no cover around: it fires from where it stands";
   EXPECT_GT(self_->calls.moveTarget.z, -1.0f) << "at 20 m it has no reason to back away";
+  // Having fired from the open it moves on, as it does from a cover: one that stayed where it fired
+  // from was never found behind a cover the player could not see past.
+  std::string transitions;
+  Trace::SetObserver([](std::string_view line, void* user) { *static_cast<std::string*>(user) += line; }, &transitions);
+  Run(6.0f);
+  Trace::SetObserver(nullptr, nullptr);
+  EXPECT_NE(transitions.find(R"("from":"BurstFire#)"), std::string::npos) << "it fired again";
+  EXPECT_NE(transitions.find(R"("to":"MoveToRandomAgainst#)"), std::string::npos) << "and moved on after";
 
   // He comes within 6 m: the next look for a far cover fails and the sniper backs away.
   enemy_->SetPosition({0, 0, 6});

@@ -11,12 +11,12 @@
 # Writes docs/pictures/snow_cover.png, snow_change.png, snow_search.png, snow_grenade.png, and
 # docs/pictures/snow_choices.jsonl: for each picture a line naming it and its frame, then the trace
 # lines of the choice it shows.
-# Settings (environment): REDOUBT_SNOW_SEED, the runs' seed (30, one on which all four show).
+# Settings (environment): REDOUBT_SNOW_SEED, the runs' seed (1, one on which all four show).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/default}"
 redoubt="$build/app/redoubt"
-seed="${REDOUBT_SNOW_SEED:-30}"
+seed="${REDOUBT_SNOW_SEED:-1}"
 # A frame every quarter of a second: four levels of play come before the pictures.
 every=15
 [ -x "$redoubt" ] || { echo "record_snow: no $redoubt; build first (./redoubt test builds it)" >&2; exit 1; }
@@ -46,7 +46,7 @@ run() {
 }
 
 run find --seconds 5000
-# The choices in Snow_5's first attempt and the frame each picture is taken at (tools/snow_choices.py).
+# The choices in Snow_5 and the frame each picture is taken at (tools/snow_choices.py).
 python3 tools/snow_choices.py "$scratch/find.jsonl" --level Snow_5 > "$scratch/choices.jsonl" ||
   { echo "record_snow: try another REDOUBT_SNOW_SEED" >&2; exit 1; }
 python3 -c 'import json, sys

@@ -3,14 +3,14 @@
 
     tools/snow_choices.py TRACE [--level Snow_5]
 
-Reads the level's first attempt (from its scene's load to the next scene load) and finds the first
-of each choice, from the `ai` records (character, layer, from, to, trigger) and the `explosion`
-records:
+Reads the level's play (from its scene's first load to the load of another scene, restarts
+included) and finds the first of each choice (of the searches, the longest), from the `ai`
+records (character, layer, from, to, trigger) and the `explosion` records:
   cover   - a soldier reached the cover he went for (TakeCover done);
   change  - a soldier whose cover no longer shielded him from his target ("Cover lost") went to
             another one (a TakeCover done half a second or more later);
   search  - a soldier who lost his target searched for him (Search entered) for half a second or
-            more;
+            more (the longest search is the one shown);
   grenade - a grenade a soldier threw (ThrowGrenade entered) went off.
 Prints one JSON line per choice: its name, the frame a picture of it is best taken at, and the
 trace lines that show it. Exits 1 naming the choices the level did not show.
@@ -27,17 +27,21 @@ def level_lines(lines, level):
                   if '"kind":"scene"' in l and '"name":"%s"' % level in l and '"event":"load"' in l), None)
     if start is None:
         return None
+    # Up to the load of another scene: a restart of the level plays on in the same section.
     end = next((i for i in range(start + 1, len(lines))
-                if '"kind":"scene"' in lines[i] and '"event":"load"' in lines[i]), len(lines))
+                if '"kind":"scene"' in lines[i] and '"event":"load"' in lines[i]
+                and '"name":"%s"' % level not in lines[i]), len(lines))
     return lines[start:end]
 
 
 def find(lines):
-    """{choice: (picture frame, [trace lines])} for the first of each choice in `lines`."""
+    """{choice: (picture frame, [trace lines])} for the first of each choice in `lines` (of the
+    searches, the longest)."""
     found = {}
     lost = {}         # character -> the "Cover lost" line, while he looks for another cover
     searching = {}    # character -> the line he entered Search with
     thrown = []       # ThrowGrenade lines not yet gone off
+    longest = 0       # frames of the longest search so far
     for line in lines:
         if '"kind":"explosion"' in line:
             r = json.loads(line)
@@ -53,11 +57,14 @@ def find(lines):
         if source.startswith("Search#") and who in searching:
             began = searching.pop(who)
             start = json.loads(began)["frame"]
-            if frame - start >= 30 and "search" not in found:
-                found["search"] = ((start + frame) // 2, [began, line])
+            # The longest search shows best.
+            if frame - start >= 30 and frame - start > longest:
+                longest = frame - start
+                found["search"] = (start + 12, [began, line])
         if source.startswith("TakeCover#") and r.get("trigger") == "Done":
             if "cover" not in found:
-                found["cover"] = (frame + 60, [line])
+                # Settled in it, before anything else can move him.
+                found["cover"] = (frame + 12, [line])
             # A cover reached in the same moment is the one he had (the search found it again).
             if who in lost and frame - json.loads(lost[who])["frame"] >= 30 and "change" not in found:
                 # Half-way from the cover he gave up to the next one.

@@ -148,7 +148,7 @@ TEST_F(RusherDecisions, BreaksToASideStandsOffInFrontAndStrikesWithinReach) {
   const int movesBefore = self_->calls.moveTo + self_->calls.movement;
   const int shotsBefore = self_->calls.fire;
   Run(3.0f);
-  EXPECT_EQ(self_->calls.moveTo + self_->calls.movement, movesBefore) << "within 2.5 to 5 m it holds its place";
+  EXPECT_EQ(self_->calls.moveTo + self_->calls.movement, movesBefore) << "within 3.5 to 6 m it holds its place";
   EXPECT_GT(self_->calls.fire, shotsBefore);
 
   // He comes within reach: the rifle's butt.

@@ -14,8 +14,8 @@
 //   out). Without a cover that far from the target (or one it cannot get into) it keeps 14 to 30 m
 //   from him a moment, fires from there and relocates the same way; a target lost from sight close
 //   to it makes it keep its distance too.
-// - The rusher closes in: it breaks to a side of its target, then sprints at him and stays 2.5 to
-//   5 m from him, in front of his cover, firing short bursts; a target within reach (1.8 m) gets
+// - The rusher closes in: it breaks to a side of its target, then sprints at him and stays 3.5 to
+//   6 m from him, in front of his cover, firing short bursts; a target within reach (1.8 m) gets
 //   the weapon's melee part (for a second at most).
 
 #include <cstdio>
@@ -203,12 +203,12 @@ Brain Rusher() {
                                        {"MaxDistance", Value(8.0f)},
                                        {"Speed", Speed(kSprint)}},
                                       {0, 150});
-  // In close: a sprint at the target that stops 2.5 to 5 m short of him, in front of his cover,
+  // In close: a sprint at the target that stops 3.5 to 6 m short of him, in front of his cover,
   // where he can answer it.
   const std::int32_t closeIn = g.Action(e, "MaintainDistance",
                                         {{"Position", Builtin(BuiltinValue::TargetPosition)},
-                                         {"MinDistance", Value(2.5f)},
-                                         {"MaxDistance", Value(5.0f)},
+                                         {"MinDistance", Value(3.5f)},
+                                         {"MaxDistance", Value(6.0f)},
                                          {"ChargeDistance", Value(8.0f)},
                                          {"AvoidSpeed", Speed(kWalk)},
                                          {"FollowSpeed", Speed(kRun)},

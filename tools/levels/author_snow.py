@@ -62,7 +62,11 @@ LEVELS = {
             soldiers=True,
             extra_waves=[]),
     5: dict(xp=90, win=900, kill=40, chest=900,
-            spots=dict(A=(-4, 5.8, False), B=(2.25, 7.8, True), C=(4, 5.8, False), D=(-9, 9.8, False), E=(11, 9.8, True)),
+            # D out on the left: its cover shields the soldier from the player's start, not from the
+            # right-hand forward cover he advances to while the soldiers come in; the soldier, on
+            # that side, takes it first and has to change cover once the player is there.
+            spots=dict(A=(-4, 5.8, False), B=(2.25, 7.8, True), C=(4, 5.8, False), D=(-13.5, 7.8, False), E=(11, 9.8, True)),
+            soldiers_at=dict(Soldier=(-12, 12, [(-14, 12.5), (-9, 13)])),
             blocks=[("Ice_Block", 12.5, 3, 3, 3, 2), ("Rock_Ridge_West", -16, 6, 1.5, 9, 2.5),
                     ("Rock_Ridge_East", 16, 6, 1.5, 9, 2.5)],
             drums=[("Drum_Centre", 1.5, 3), ("Drum_Left", -8, 7.5), ("Drum_Right", 9, 11.5)],
@@ -274,6 +278,7 @@ def author(n):
     # The graph-AI soldiers join the level's scene wave.
     scene_wave = next(w for w in waves if not w.get("spawnFromPrefab", True))
     for name, brain, x, z, patrol in SOLDIERS if L.get("soldiers", True) else []:
+        x, z, patrol = L.get("soldiers_at", {}).get(name, (x, z, patrol))
         level["children"].append(soldier(name, brain, x, z, patrol))
         scene_wave["enemiesToEnable"].append({"ref": "s0_" + name.lower()})
     scene_wave["enemyCount"] = len(scene_wave["enemiesToEnable"])

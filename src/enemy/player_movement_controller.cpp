@@ -20,6 +20,10 @@ constexpr float kCoverMoveSeconds = 0.2f;
 constexpr float kFollowAfterArrivalSeconds = 1.0f;
 constexpr float kStandaloneEndSeconds = 0.5f;
 constexpr float kShiftAfterMoveSeconds = 1.0f;
+// Farthest an enemy in cover is pulled onto its spot, metres (horizontally). The pull settles an
+// enemy that arrived within its stopping distance; one that takes cover anywhere else (stopped on
+// the way by its alert, say) would slide straight across the level, through covers and walls.
+constexpr float kCoverPullReach = 1.0f;
 }  // namespace
 
 // Start ----------------------------------------------------------------------------------------------
@@ -358,6 +362,9 @@ void PlayerMovementController::AlighnPlayerNormalToCover() {
   const TargetSpot* spot = currentSpot.get();
   if (!spot) return;
   Transform* t = transform();
+  Vector3 off = spot->transform()->position() - t->position();
+  off.y = 0.0f;
+  if (off.magnitude() > kCoverPullReach) return;  // it takes cover where it stands
   // Called every frame while not aiming over the cover: each call restarts the pull from where the
   // enemy is now, instead of stacking tweens that fight over the transform.
   alignRotation_.Kill();

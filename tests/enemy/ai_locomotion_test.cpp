@@ -136,6 +136,23 @@ TEST_F(LocomotionTest, InLowCoverAnEnemyNotAimingIsPulledToTheSpot) {
   EXPECT_LT(Quaternion::Angle(m->transform()->rotation(), b->transform()->rotation()), 1.0f);
 }
 
+TEST_F(LocomotionTest, FarFromItsSpotAnEnemyTakesCoverWhereItStands) {
+  // As a guard's alert stops it on its way: the cover it is then told to take is not its spot's,
+  // and it must not slide there across the level.
+  TargetSpot* b = Spot("Spot_B");
+  PlayerMovementController* m = Enemy(b);
+  m->attackPlayerOnFire = true;
+  ASSERT_GE(RunUntil([&] { return m->transform()->position().z > -2.5f; }, 5.0f), 0.0f);
+  m->ChangeStateToAttackPlayer();
+  Frames(60);  // the agent brakes to a stop
+  const Vector3 stopped = m->transform()->position();
+  ASSERT_GT(Vector3::Distance(stopped, b->transform()->position()), 5.0f);
+  m->SetUpNewMoveState(playerMoveState::LowCover);
+  Frames(60);
+  EXPECT_EQ(m->currentMoveState, playerMoveState::LowCover);
+  EXPECT_LT(Vector3::Distance(m->transform()->position(), stopped), 0.05f);
+}
+
 TEST_F(LocomotionTest, TheDominantLocalAxisPicksTheLocomotionState) {
   PlayerMovementController* m = Enemy(nullptr, {0, 0, 0});
   m->transform()->SetRotation(Quaternion::Euler(0, 90, 0));  // facing +x: local +z is world +x

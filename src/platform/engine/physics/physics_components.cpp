@@ -198,6 +198,10 @@ void Collider::OnDisable() {
 void Collider::OnDestroy() { OnDisable(); }
 
 Rigidbody* Collider::attachedRigidbody() const {
+  // Every ray's hit asks: the body made on this collider answers without a look through the
+  // object's components.
+  if (Rigidbody* made = body_.get(); made && made->body_.generation && state().world->GetCollider(made->body_) == handle_)
+    return made;
   auto* rb = GetComponent<Rigidbody>();
   return rb && rb->body_.generation && state().world->GetCollider(rb->body_) == handle_ ? rb : nullptr;
 }

@@ -13,6 +13,7 @@
 #include "graph_ai/brain.h"
 #include "graph_ai/brain_asset.h"
 #include "graph_ai/node_class.h"
+#include "platform/engine/detail/json_variant.h"
 #include "platform/engine/io/assets.h"
 
 namespace redoubt::app {
@@ -47,12 +48,17 @@ const std::set<std::string> kGraphKeys = {"Layers",   "Actions",  "Variables", "
 class Writer {
  public:
   explicit Writer(const Brain& brain) : brain_(brain) {
-    // Unique names: the class name, numbered from the second of a class on.
+    // Unique names: the label, numbered from the second of a label on, past any name already
+    // given (a node labelled "Search2" and a second "Search" must not both be "Search2").
     std::map<std::string, int> used;
+    std::set<std::string> taken;
     auto name = [&](std::string base) {
       if (base.empty()) base = "Node";
-      const int n = ++used[base];
-      return n == 1 ? base : base + std::to_string(n);
+      for (;;) {
+        const int n = ++used[base];
+        std::string candidate = n == 1 ? base : base + std::to_string(n);
+        if (taken.insert(candidate).second) return candidate;
+      }
     };
     for (const auto& [id, a] : brain.Actions) actionNames_[id] = name(a.Name);
     for (const auto& [id, e] : brain.Expressions)
@@ -754,9 +760,11 @@ class Reader {
 std::string ExportCompact(const Brain& brain) { return Writer(brain).Document().dump(2) + "\n"; }
 
 std::shared_ptr<Brain> ImportCompact(const std::string& text, const std::string& file, std::vector<std::string>& errors) {
-  Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    errors.push_back(file + ": is not JSON");
+  // Written by hand: a key given twice is refused rather than half read, and nesting is bounded.
+  Json doc;
+  std::string syntax;
+  if (!detail::ParseJson(text, file, doc, syntax, detail::RepeatedKeys::Refused)) {
+    errors.push_back(syntax);
     return nullptr;
   }
   try {

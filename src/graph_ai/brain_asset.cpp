@@ -771,7 +771,7 @@ std::shared_ptr<Brain> Parse(std::string_view name, std::string_view text, std::
   };
   json doc;
   std::string syntax;
-  if (!detail::ParseJson(std::string(text), fileName, doc, syntax)) {
+  if (!detail::ParseJson(std::string(text), fileName, doc, syntax, detail::RepeatedKeys::Refused)) {
     found.push_back(syntax);
     return finish(nullptr);
   }

@@ -2,7 +2,7 @@
 // Graph assets: brains stored as JSON in content/brains/NAME.json, loaded once on first use and
 // shared read-only by every character that runs them.
 //
-// Document (every key optional unless said; unknown keys are errors):
+// Document (every key optional unless said; unknown keys and keys given twice are errors):
 //   { <the 32 behaviour settings by name>: bool or number,
 //     "Layers": [ LAYER... ],
 //     "Actions" | "Variables" | "Expressions" | "Extensions" | "Comments" | "Triggers" |

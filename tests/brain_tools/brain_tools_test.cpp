@@ -189,9 +189,27 @@ TEST(BrainCompactForm, EveryKindOfValueSurvivesTheRoundTrip) {
   EXPECT_EQ(ExportCompact(*back), compact);
 }
 
+TEST(BrainCompactForm, LabelsThatLookLikeNumberedNamesKeepEveryNode) {
+  // Nodes are exported by label, numbered from the second of a label on: a node labelled "Wait2"
+  // and a second plain Wait must not both come out as "Wait2", or one of them is lost.
+  const char* text = R"({"layers": [{"name": "Main", "entry": "A", "nodes": {
+      "A": {"class": "Wait", "label": "Wait2", "success": "B"},
+      "B": {"class": "Wait", "success": "C"},
+      "C": {"class": "Wait", "success": "A"}}}]})";
+  std::vector<std::string> errors;
+  const std::shared_ptr<ai::Brain> brain = ImportCompact(text, "labels.json", errors);
+  ASSERT_TRUE(brain) << errors.front();
+  const std::string compact = ExportCompact(*brain);
+  const std::shared_ptr<ai::Brain> back = ImportCompact(compact, "again.json", errors);
+  ASSERT_TRUE(back) << errors.front() << "\n" << compact;
+  EXPECT_EQ(back->Actions.size(), 3u);
+  EXPECT_EQ(Counts(*back), Counts(*brain));
+  EXPECT_EQ(ExportCompact(*back), compact);
+}
+
 TEST(BrainCompactForm, ImportErrorsNameThePlace) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* error;
   } cases[] = {
       {R"({"layers": [{"name": "Main", "nodes": {"A": {"class": "Dance"}}}]})", "layers[0].nodes.A.class: no action class"},
@@ -202,6 +220,11 @@ TEST(BrainCompactForm, ImportErrorsNameThePlace) {
       {R"({"settings": {"Speed": 3}, "layers": []})", "settings.Speed: no brain setting is named"},
       {R"([1, 2])", "expects an object"},
       {R"({"layers": [{"name": 3}]})", "short.json: "},
+      // Written by hand: a key given twice is a slip (here "label" for "entry"), not a choice.
+      {R"({"layers": [{"name": "Main", "nodes": {"A": {"class": "Wait", "label": "Pause", "label": "B"}}}]})",
+       "short.json: layers[0].nodes.A.label: is given twice"},
+      {R"({"layers": [{"name": "Main")", "short.json:1:"},
+      {std::string(200, '[') + std::string(200, ']'), "nests deeper than 128 levels"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> errors;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/content.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -105,11 +106,19 @@ class Place {
   bool Open(bool isList) {
     Value();
     if (static_cast<int>(frames_.size()) >= kMaxJsonDepth) return false;
-    frames_.push_back({isList, -1, {}});
+    frames_.push_back({isList, -1, {}, {}});
     return true;
   }
   void Close() { frames_.pop_back(); }
   void Key(const std::string& key) { frames_.back().key = key; }
+  /// As Key, and false when the open record has had this key already.
+  bool NewKey(const std::string& key) {
+    Frame& f = frames_.back();
+    f.key = key;
+    if (std::find(f.keys.begin(), f.keys.end(), key) != f.keys.end()) return false;
+    f.keys.push_back(key);
+    return true;
+  }
   size_t Depth() const { return frames_.size(); }
 
   // "objects[2].fields.path[0][0]": the first levels and the last, with the middle elided.
@@ -139,6 +148,7 @@ class Place {
     bool isList;
     int64_t index;
     std::string key;
+    std::vector<std::string> keys;  // seen so far, where repeated keys are refused
   };
   std::vector<Frame> frames_;
 };
@@ -172,8 +182,8 @@ std::string SyntaxError(std::string_view text, const std::string& file, size_t b
 // The library's document builder, with the depth limit and the place of errors.
 class DomBuilder {
  public:
-  DomBuilder(Json& out, std::string_view text, const std::string& file, std::string& error)
-      : dom_(out, false), text_(text), file_(file), error_(error) {}
+  DomBuilder(Json& out, std::string_view text, const std::string& file, std::string& error, RepeatedKeys repeated)
+      : dom_(out, false), text_(text), file_(file), error_(error), repeated_(repeated) {}
 
   bool null() { return place_.Value(), dom_.null(); }
   bool boolean(bool v) { return place_.Value(), dom_.boolean(v); }
@@ -183,7 +193,12 @@ class DomBuilder {
   bool string(std::string& v) { return place_.Value(), dom_.string(v); }
   bool binary(Json::binary_t& v) { return place_.Value(), dom_.binary(v); }
   bool start_object(std::size_t n) { return Open(false) && dom_.start_object(n); }
-  bool key(std::string& k) { return place_.Key(k), dom_.key(k); }
+  bool key(std::string& k) {
+    if (repeated_ == RepeatedKeys::LastCounts) return place_.Key(k), dom_.key(k);
+    if (place_.NewKey(k)) return dom_.key(k);
+    error_ = file_ + ": " + place_.Text() + ": is given twice";
+    return false;
+  }
   bool end_object() { return place_.Close(), dom_.end_object(); }
   bool start_array(std::size_t n) { return Open(true) && dom_.start_array(n); }
   bool end_array() { return place_.Close(), dom_.end_array(); }
@@ -202,6 +217,7 @@ class DomBuilder {
   std::string_view text_;
   const std::string& file_;
   std::string& error_;
+  RepeatedKeys repeated_;
   Place place_;
 };
 
@@ -291,9 +307,10 @@ class VariantBuilder {
 };
 }  // namespace
 
-bool ParseJson(const std::string& text, const std::string& file, Json& out, std::string& error) {
+bool ParseJson(const std::string& text, const std::string& file, Json& out, std::string& error,
+               RepeatedKeys repeated) {
   Json parsed;
-  DomBuilder builder(parsed, text, file, error);
+  DomBuilder builder(parsed, text, file, error, repeated);
   if (!Json::sax_parse(text, &builder)) {
     if (error.empty()) error = file + ": cannot be parsed";
     return false;

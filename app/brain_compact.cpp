@@ -1,17 +1,21 @@
 // The compact authoring form (see brain_compact.h). Export walks the brain and names every node;
 // import builds the brain through the graph's editing operations in two passes (every name first,
-// then parameters and triggers, which may name anything), and finally goes through the stored
-// form so that the loader's checks and the brain settings apply as they do to any asset.
+// then parameters and triggers, which may name anything), then sets the brain settings and runs
+// the loader's checks and result-trigger fitting, so that an imported brain is what loading its
+// stored form gives.
 
 #include "app/brain_compact.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cfloat>
 #include <map>
 #include <set>
 
 #include "graph_ai/brain.h"
 #include "graph_ai/brain_asset.h"
+#include "graph_ai/brain_check.h"
 #include "graph_ai/node_class.h"
 #include "platform/engine/detail/json_variant.h"
 #include "platform/engine/io/assets.h"
@@ -39,9 +43,6 @@ ai::AIEvent EventNamed(const std::string& name, bool& ok) {
   return ai::AIEvent::Trigger;
 }
 const char* kClasses[] = {"Listed", "Visible", "Parameter"};
-// Brain keys of the stored form that are not settings.
-const std::set<std::string> kGraphKeys = {"Layers",   "Actions",  "Variables", "Expressions", "Extensions",
-                                          "Comments", "Triggers", "NodeTriggers", "_id",      "_temp"};
 
 // Export -------------------------------------------------------------------------------------------
 
@@ -139,13 +140,13 @@ class Writer {
   }
 
  private:
-  Json Settings() {
-    const Json mine = Json::parse(ai::Brains::Store(brain_));
-    const Json plain = Json::parse(ai::Brains::Store(Brain()));
+  Json Settings() const {
+    static const Brain plain;
     Json out = Json::object();
-    for (auto it = mine.begin(); it != mine.end(); ++it)
-      if (!kGraphKeys.count(it.key()) && (!plain.contains(it.key()) || plain[it.key()] != it.value()))
-        out[it.key()] = it.value();
+    for (const ai::Brains::Setting& s : ai::Brains::Settings()) {
+      if (s.flag && brain_.*s.flag != plain.*s.flag) out[s.name] = brain_.*s.flag;
+      if (s.number && brain_.*s.number != plain.*s.number) out[s.name] = brain_.*s.number;
+    }
     return out;
   }
 
@@ -481,10 +482,24 @@ class Reader {
     }
   }
 
+  // A number as a float. One past the float's range is refused: it would be stored as no number.
+  float Number(const Json& j, const std::string& place) {
+    if (!j.is_number()) {
+      Error(place, "expects a number");
+      return 0;
+    }
+    const double d = j.get<double>();
+    if (!(d >= -FLT_MAX && d <= FLT_MAX)) {
+      Error(place, "is out of range");
+      return 0;
+    }
+    return static_cast<float>(d);
+  }
+
   Value Decode(const Json& j, const std::string& place) {
     if (j.is_null()) return Value(static_cast<GameObject*>(nullptr));
     if (j.is_boolean()) return Value(j.get<bool>());
-    if (j.is_number()) return Value(j.get<float>());
+    if (j.is_number()) return Value(Number(j, place));
     if (j.is_string()) {
       const std::string s = j.get<std::string>();
       const std::string rest = s.empty() ? "" : s.substr(1);
@@ -507,8 +522,8 @@ class Reader {
       return Value(s);
     }
     if (j.is_array() && (j.size() == 2 || j.size() == 3) && std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); })) {
-      return j.size() == 2 ? Value(j[0].get<float>(), j[1].get<float>())
-                           : Value(Vector3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
+      const float x = Number(j[0], place + "[0]"), y = Number(j[1], place + "[1]");
+      return j.size() == 2 ? Value(x, y) : Value(Vector3(x, y, Number(j[2], place + "[2]")));
     }
     if (j.is_object() && j.contains("kind")) {
       const std::string kind = j.value("kind", "");
@@ -533,12 +548,19 @@ class Reader {
         for (size_t i = 0; i < elements.size(); ++i) store->push_back(Decode(elements[i], place + ".elements[" + std::to_string(i) + "]"));
         bool subOk = true;
         const ValueType sub = KindNamed(j.value("of", "Unknown"), subOk);
-        return Value(elements.empty() && !j.value("count", 0.0f) ? ai::ValueArray() : store,
-                     static_cast<int>(j.value("count", 0.0f)), sub);
+        const float count = j.contains("count") ? Number(j["count"], place + ".count") : 0.0f;
+        if (!(count > -2147483648.0f && count < 2147483648.0f)) {
+          Error(place + ".count", "expects a whole number of elements");
+          return Value();
+        }
+        return Value(elements.empty() && !count ? ai::ValueArray() : store, static_cast<int>(count), sub);
       }
-      Value v(j.value("value", 0.0f), 0, 0, type);
-      if (j.contains("vector") && j["vector"].is_array() && j["vector"].size() == 3)
-        v.Vector = Vector3(j["vector"][0].get<float>(), j["vector"][1].get<float>(), j["vector"][2].get<float>());
+      Value v(j.contains("value") ? Number(j["value"], place + ".value") : 0.0f, 0, 0, type);
+      if (j.contains("vector") && j["vector"].is_array() && j["vector"].size() == 3) {
+        const Json& xyz = j["vector"];
+        const std::string at = place + ".vector";
+        v.Vector = Vector3(Number(xyz[0], at + "[0]"), Number(xyz[1], at + "[1]"), Number(xyz[2], at + "[2]"));
+      }
       return v;
     }
     Error(place, "expects a value: a number, true or false, a text, [x, y(, z)], \"$Variable\", \"@Expression\", "
@@ -730,22 +752,34 @@ class Reader {
     }
     if (!errors_.empty()) return nullptr;
     brain_->RebuildSaveDatabase();
-    // Through the stored form: the settings by their stored names and the loader's checks.
-    Json stored = Json::parse(ai::Brains::Store(*brain_));
     if (!settings.is_object()) {
       Error("settings", "expects an object of settings by name");
       return nullptr;
     }
     for (auto it = settings.begin(); it != settings.end(); ++it) {
-      if (kGraphKeys.count(it.key()) || !stored.contains(it.key())) {
-        Error("settings." + it.key(), "no brain setting is named \"" + it.key() + "\"");
-        continue;
+      const std::string place = "settings." + it.key();
+      const auto& all = ai::Brains::Settings();
+      const auto s = std::find_if(all.begin(), all.end(), [&](const ai::Brains::Setting& s) { return it.key() == s.name; });
+      if (s == all.end()) {
+        Error(place, "no brain setting is named \"" + it.key() + "\"");
+      } else if (s->flag) {
+        if (it.value().is_boolean())
+          brain_.get()->*s->flag = it.value().get<bool>();
+        else
+          Error(place, "expects true or false");
+      } else {
+        const size_t before = errors_.size();
+        const float f = Number(it.value(), place);
+        if (errors_.size() == before) brain_.get()->*s->number = f;
       }
-      stored[it.key()] = it.value();
     }
     if (!errors_.empty()) return nullptr;
-    std::vector<std::string> warnings;
-    return ai::Brains::Parse("", stored.dump(), file_, &errors_, &warnings);
+    // The loader's checks, as for a stored brain, then its result triggers fitted to the classes.
+    for (const ai::Diagnostic& d : ai::CheckBrain(*brain_, file_))
+      if (d.severity == ai::Diagnostic::Severity::Error) errors_.push_back(d.Text());
+    if (!errors_.empty()) return nullptr;
+    brain_->ManageResultTriggers();
+    return brain_;
   }
 
   const std::string file_;

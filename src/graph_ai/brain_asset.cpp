@@ -811,6 +811,16 @@ std::string Store(const Brain& brain) {
   return doc.dump(1) + "\n";
 }
 
+const std::vector<Setting>& Settings() {
+  static const std::vector<Setting> all = [] {
+    std::vector<Setting> list;
+    for (const auto& s : kBoolSettings) list.push_back({s.name, s.field, nullptr});
+    for (const auto& s : kFloatSettings) list.push_back({s.name, nullptr, s.field});
+    return list;
+  }();
+  return all;
+}
+
 BrainAsset Load(std::string_view name) {
   Cache& c = cache();
   if (auto it = c.byName.find(std::string(name)); it != c.byName.end()) return it->second;

@@ -61,6 +61,14 @@ std::shared_ptr<Brain> Parse(std::string_view name, std::string_view text, std::
                              std::vector<std::string>* errors = nullptr, std::vector<std::string>* warnings = nullptr);
 /// The stored form of a brain (what Parse reads back to the same graph).
 std::string Store(const Brain& brain);
+/// One behaviour setting of a brain by its stored name: a flag or a number (the other is null).
+struct Setting {
+  const char* name;
+  bool Brain::*flag;
+  float Brain::*number;
+};
+/// Every behaviour setting, in stored order.
+const std::vector<Setting>& Settings();
 /// Forgets every loaded asset (a world reset does it).
 void Clear();
 }  // namespace Brains

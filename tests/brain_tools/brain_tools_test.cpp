@@ -220,6 +220,13 @@ TEST(BrainCompactForm, ImportErrorsNameThePlace) {
       {R"({"settings": {"Speed": 3}, "layers": []})", "settings.Speed: no brain setting is named"},
       {R"([1, 2])", "expects an object"},
       {R"({"layers": [{"name": 3}]})", "short.json: "},
+      {R"({"settings": {"StopOnDeath": 1}, "layers": []})", "short.json: settings.StopOnDeath: expects true or false"},
+      // Numbers past the float's range would be stored as no number at all.
+      {R"({"layers": [{"name": "Main", "nodes": {"A": {"class": "Wait", "Duration": 1e39}}}]})",
+       "layers[0].nodes.A.Duration: is out of range"},
+      {R"({"settings": {"CommunicationDistance": -1e300}, "layers": []})", "settings.CommunicationDistance: is out of range"},
+      {R"({"variables": {"V": {"type": "Array", "value": {"kind": "Array", "count": 1e30}}}, "layers": []})",
+       "variables.V.value.count: expects a whole number of elements"},
       // Written by hand: a key given twice is a slip (here "label" for "entry"), not a choice.
       {R"({"layers": [{"name": "Main", "nodes": {"A": {"class": "Wait", "label": "Pause", "label": "B"}}}]})",
        "short.json: layers[0].nodes.A.label: is given twice"},

@@ -2,7 +2,6 @@
 
 #include "platform/engine/content.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -106,17 +105,23 @@ class Place {
   bool Open(bool isList) {
     Value();
     if (static_cast<int>(frames_.size()) >= kMaxJsonDepth) return false;
-    frames_.push_back({isList, -1, {}, {}});
+    frames_.push_back({isList, -1, {}, keySpans_.size()});
     return true;
   }
-  void Close() { frames_.pop_back(); }
+  void Close() {
+    keySpans_.resize(frames_.back().firstKey);
+    keyText_.resize(keySpans_.empty() ? 0 : keySpans_.back().first + keySpans_.back().second);
+    frames_.pop_back();
+  }
   void Key(const std::string& key) { frames_.back().key = key; }
   /// As Key, and false when the open record has had this key already.
   bool NewKey(const std::string& key) {
     Frame& f = frames_.back();
     f.key = key;
-    if (std::find(f.keys.begin(), f.keys.end(), key) != f.keys.end()) return false;
-    f.keys.push_back(key);
+    for (size_t i = f.firstKey; i < keySpans_.size(); ++i)
+      if (keySpans_[i].second == key.size() && keyText_.compare(keySpans_[i].first, key.size(), key) == 0) return false;
+    keySpans_.emplace_back(keyText_.size(), key.size());
+    keyText_ += key;
     return true;
   }
   size_t Depth() const { return frames_.size(); }
@@ -148,9 +153,12 @@ class Place {
     bool isList;
     int64_t index;
     std::string key;
-    std::vector<std::string> keys;  // seen so far, where repeated keys are refused
+    size_t firstKey;  // of the record's keys in keySpans_
   };
   std::vector<Frame> frames_;
+  // The keys of the open records (where repeated keys are refused), one text for them all.
+  std::string keyText_;
+  std::vector<std::pair<size_t, size_t>> keySpans_;  // offset and length in keyText_
 };
 
 std::string DepthError(const std::string& file, const Place& place) {

@@ -19,7 +19,7 @@
 //            "custom": "Alarm" | "when": VALUE, "is": false, "values": ["Var"...], "saves": ["Expr"...] }
 //   VALUE: a number (Float), true/false (Boolean), "text" (Text), [x, y] / [x, y, z] (vectors),
 //          "$Name" (a variable), "@Name" (an expression), "#SelfPosition" (a built-in), null (no
-//          object), or { "kind": "Speed", "value": "Run" | 1 } / { "kind": "Sound", "value": "clip" } /
+//          object), or { "kind": "Speed", "value": 1 } / { "kind": "Sound", "value": "clip" } /
 //          { "kind": KIND, "value": ..., "elements": [VALUE...] } for any other constant.
 //
 // `Import` turns the compact form into a brain (errors name the place: "layers[0].nodes.Patrol.Speed:

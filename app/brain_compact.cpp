@@ -778,7 +778,10 @@ class Reader {
     for (const ai::Diagnostic& d : ai::CheckBrain(*brain_, file_))
       if (d.severity == ai::Diagnostic::Severity::Error) errors_.push_back(d.Text());
     if (!errors_.empty()) return nullptr;
-    brain_->ManageResultTriggers();
+    if (brain_->ManageResultTriggers())
+      for (const ai::Diagnostic& d : ai::CheckBrain(*brain_, file_))
+        if (d.severity == ai::Diagnostic::Severity::Error) errors_.push_back(d.Text());
+    if (!errors_.empty()) return nullptr;
     return brain_;
   }
 

@@ -783,8 +783,13 @@ std::shared_ptr<Brain> Parse(std::string_view name, std::string_view text, std::
   for (const Diagnostic& d : CheckBrain(*brain, fileName))
     (d.severity == Diagnostic::Severity::Error ? found : cautions).push_back(d.Text());
   if (!found.empty()) return finish(nullptr);
-  // Result triggers follow the classes as they are now, which may have changed since storing.
-  brain->ManageResultTriggers();
+  // Result triggers follow the classes as they are now, which may have changed since storing. A
+  // result parameter that was dropped or changed its kind may still be read: check again.
+  if (brain->ManageResultTriggers())
+    for (const Diagnostic& d : CheckBrain(*brain, fileName))
+      if (d.severity == Diagnostic::Severity::Error)
+        found.push_back(d.Text() + " (once the result triggers follow the classes as they are now)");
+  if (!found.empty()) return finish(nullptr);
   return finish(brain);
 }
 

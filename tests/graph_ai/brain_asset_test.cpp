@@ -217,6 +217,14 @@ TEST(BrainAsset, BadDocumentsNameTheFileAndThePlace) {
        "NodeTriggers[3].Values[0]: variable 1 is also a parameter of node trigger 2"},
       {R"({"Actions": {"keys": [1], "values": [{"Exit": {"Triggers": [8]}}]}, "_id": 1})",
        "Actions[1].Exit.Triggers[0]: no node trigger has id 8"},
+      // TResult now gives one success value; the stored trigger has two and a node reads the
+      // second, which following the class removes.
+      {R"({"Actions": {"keys": [1, 2], "values": [{"_type": "TResult", "SuccessTrigger": 11},
+             {"_type": "TResult", "_fieldNames": ["Time"], "_serializedValues": [{"Type": 1, "ID": 21}]}]},
+           "Variables": {"keys": [20, 21], "values": [{"Name": "Out", "Class": 2, "Value": {"Type": 1}},
+                                                      {"Name": "Gone", "Class": 2, "Value": {"Type": 1}}]},
+           "NodeTriggers": {"keys": [11], "values": [{"Name": "Done", "Values": [20, 21]}]}, "_id": 21})",
+       "Actions[2].Time.ID: no expression or variable has id 21 (once the result triggers follow the classes"},
       // A key given twice would silently lose its first value.
       {R"({"_id": 1, "_id": 2})", "bad.json: _id: is given twice"},
       {R"({"Layers": [{"Name": "A", "Name": "B"}]})", "bad.json: Layers[0].Name: is given twice"},

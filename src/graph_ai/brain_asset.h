@@ -33,6 +33,9 @@
 // does not name keep their defaults, stored names the class no longer has are ignored. The graph
 // is then checked (brain_check.h): an unknown class, a parameter of a kind its class does not
 // accept, a trigger to a missing node and the like refuse the brain, naming the file and the node.
+// Result triggers are then fitted to the classes as they are now; when that changed anything (a
+// class gives other result values than when the brain was stored) the graph is checked again, so
+// a node still reading a value its class no longer gives refuses the brain too.
 // Errors name the file and the place ("content/brains/guard.json: Actions.values[2].TimeLimit.Type:
 // expects a value kind 0 to 13, got 40"); a bad asset loads as nothing and never crashes. References
 // that lead nowhere (trigger targets, layer lists, parents), parent and expression reference

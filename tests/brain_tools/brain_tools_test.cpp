@@ -147,6 +147,11 @@ TEST(BrainCompactForm, ExportThenImportKeepsEveryShippedBrain) {
     ASSERT_TRUE(back) << errors.front();
     EXPECT_EQ(Counts(*back), Counts(*stored));
     EXPECT_EQ(ExportCompact(*back), compact);
+    // What `redoubt brain import` writes loads as the brain it imported.
+    std::vector<std::string> warnings;
+    const std::shared_ptr<ai::Brain> written = ai::Brains::Parse("written", ai::Brains::Store(*back), "written.json", &errors, &warnings);
+    ASSERT_TRUE(written) << errors.front();
+    EXPECT_EQ(ExportCompact(*written), compact);
     EXPECT_LT(compact.size(), ai::Brains::Store(*stored).size() / 4) << "the compact form is short";
   }
 }

@@ -496,7 +496,7 @@ class Reader {
     return static_cast<float>(d);
   }
 
-  Value Decode(const Json& j, const std::string& place) {
+  Value Decode(const Json& j, const std::string& place, int depth = 0) {
     if (j.is_null()) return Value(static_cast<GameObject*>(nullptr));
     if (j.is_boolean()) return Value(j.get<bool>());
     if (j.is_number()) return Value(Number(j, place));
@@ -545,14 +545,20 @@ class Reader {
       if (type == ValueType::Array) {
         auto store = std::make_shared<std::vector<Value>>();
         const Json elements = j.value("elements", Json::array());
-        for (size_t i = 0; i < elements.size(); ++i) store->push_back(Decode(elements[i], place + ".elements[" + std::to_string(i) + "]"));
-        bool subOk = true;
-        const ValueType sub = KindNamed(j.value("of", "Unknown"), subOk);
         const float count = j.contains("count") ? Number(j["count"], place + ".count") : 0.0f;
         if (!(count > -2147483648.0f && count < 2147483648.0f)) {
           Error(place + ".count", "expects a whole number of elements");
           return Value();
         }
+        // As deep as a stored brain may nest its values, or the stored form would not load.
+        if (depth >= ai::Brains::kMaxValueDepth && !(elements.empty() && !count)) {
+          Error(place, "nests values too deeply");
+          return Value();
+        }
+        for (size_t i = 0; i < elements.size(); ++i)
+          store->push_back(Decode(elements[i], place + ".elements[" + std::to_string(i) + "]", depth + 1));
+        bool subOk = true;
+        const ValueType sub = KindNamed(j.value("of", "Unknown"), subOk);
         return Value(elements.empty() && !count ? ai::ValueArray() : store, static_cast<int>(count), sub);
       }
       Value v(j.contains("value") ? Number(j["value"], place + ".value") : 0.0f, 0, 0, type);

@@ -23,9 +23,6 @@ namespace redoubt::ai {
 namespace {
 using json = nlohmann::ordered_json;
 
-// Arrays inside values inside arrays...: real graphs nest a level or two. A deeper document is
-// refused rather than read by unbounded recursion.
-constexpr int kMaxValueDepth = 16;
 
 struct BoolSetting {
   const char* name;
@@ -261,7 +258,7 @@ struct Reader {
     if (const json* a = Member(j, "Array"); a && !a->is_null()) {
       if (!a->is_array()) {
         Error(At(place, "Array"), std::string("expects a list of values, got ") + TypeName(*a));
-      } else if (depth >= kMaxValueDepth) {
+      } else if (depth >= Brains::kMaxValueDepth) {
         Error(At(place, "Array"), "nests values too deeply");
       } else {
         v.Array = std::make_shared<std::vector<Value>>();

@@ -55,6 +55,9 @@ namespace redoubt::ai {
 using BrainAsset = std::shared_ptr<const Brain>;
 
 namespace Brains {
+/// How deeply values may nest in arrays of values: real graphs nest a level or two. A deeper
+/// value is refused rather than read by unbounded recursion.
+inline constexpr int kMaxValueDepth = 16;
 /// The brain content/brains/NAME.json, loaded on first use and shared. Null when the name is not a
 /// plain file name or the file is missing or malformed; the errors are logged once per name.
 BrainAsset Load(std::string_view name);

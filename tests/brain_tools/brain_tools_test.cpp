@@ -212,6 +212,14 @@ TEST(BrainCompactForm, LabelsThatLookLikeNumberedNamesKeepEveryNode) {
   EXPECT_EQ(ExportCompact(*back), compact);
 }
 
+// A brain with one variable holding arrays in arrays, `levels` deep.
+std::string DeepArray(int levels) {
+  std::string value = "1";
+  for (int i = 0; i < levels; ++i)
+    value = R"({"kind": "Array", "of": "Array", "count": 1, "elements": [)" + value + "]}";
+  return R"({"variables": {"Deep": {"type": "Array", "value": )" + value + "}}, \"layers\": []}";
+}
+
 TEST(BrainCompactForm, ImportErrorsNameThePlace) {
   struct Case {
     std::string text;
@@ -232,6 +240,8 @@ TEST(BrainCompactForm, ImportErrorsNameThePlace) {
       {R"({"settings": {"CommunicationDistance": -1e300}, "layers": []})", "settings.CommunicationDistance: is out of range"},
       {R"({"variables": {"V": {"type": "Array", "value": {"kind": "Array", "count": 1e30}}}, "layers": []})",
        "variables.V.value.count: expects a whole number of elements"},
+      // Deeper than a stored brain may nest: its stored form would not load.
+      {DeepArray(20), "nests values too deeply"},
       // Written by hand: a key given twice is a slip (here "label" for "entry"), not a choice.
       {R"({"layers": [{"name": "Main", "nodes": {"A": {"class": "Wait", "label": "Pause", "label": "B"}}}]})",
        "short.json: layers[0].nodes.A.label: is given twice"},

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdint>
 #include <map>
 #include <set>
 
@@ -527,7 +528,15 @@ class Reader {
     }
     if (j.is_object() && j.contains("kind")) {
       const std::string kind = j.value("kind", "");
-      if (kind == "Reference") return Value::Variable(ValueType::Unknown, j.value("id", 0));
+      if (kind == "Reference") {
+        const Json id = j.value("id", Json(0));
+        if (!id.is_number_integer() || id.get<std::int64_t>() < INT32_MIN || id.get<std::int64_t>() > INT32_MAX ||
+            (id.is_number_unsigned() && id.get<std::uint64_t>() > INT32_MAX)) {
+          Error(place + ".id", "expects an id, a whole number");
+          return Value();
+        }
+        return Value::Variable(ValueType::Unknown, static_cast<std::int32_t>(id.get<std::int64_t>()));
+      }
       bool ok = true;
       const ValueType type = KindNamed(kind, ok);
       if (!ok) {

@@ -240,6 +240,8 @@ TEST(BrainCompactForm, ImportErrorsNameThePlace) {
       {R"({"settings": {"CommunicationDistance": -1e300}, "layers": []})", "settings.CommunicationDistance: is out of range"},
       {R"({"variables": {"V": {"type": "Array", "value": {"kind": "Array", "count": 1e30}}}, "layers": []})",
        "variables.V.value.count: expects a whole number of elements"},
+      {R"({"layers": [{"name": "Main", "nodes": {"A": {"class": "Wait", "Duration": {"kind": "Reference", "id": 1e20}}}}]})",
+       "layers[0].nodes.A.Duration.id: expects an id, a whole number"},
       // Deeper than a stored brain may nest: its stored form would not load.
       {DeepArray(20), "nests values too deeply"},
       // Written by hand: a key given twice is a slip (here "label" for "entry"), not a choice.

@@ -1,5 +1,7 @@
 // The command line: help lists every option, usage errors exit 2, and options reach the run.
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,53 @@ TEST_F(Cli, UsageErrorsSayWhatIsWrongAsAPersonWritesIt) {
     SCOPED_TRACE(c.args.back());
     EXPECT_EQ(Main(c.args), 2);
     EXPECT_NE(err_.str().find(c.says), std::string::npos) << err_.str();
+  }
+}
+
+// The parse-only entry keeps one parser for every call and writes each help once: whatever came
+// before, it must answer as a fresh Main does, help and usage errors word for word.
+TEST_F(Cli, TheParseOnlyEntryAnswersAsMainDoesWhateverCameBefore) {
+  const std::vector<std::vector<std::string>> lines = {
+      {"--help"},
+      {"play", "--data", "a-data-folder-with-a-long-name", "--seed", "5", "--window", "--mute"},
+      {"play", "--help"},
+      {"play", "--mute"},
+      {"brain", "check", "a.json", "b.json"},
+      {"brain", "draw", "--help"},
+      {"brain", "--help"},
+      {"brain"},
+      {"run", "x.json", "--record", "frames-of-a-scenario-run", "--record-every", "3"},
+      {"run", "--help"},
+      {"run"},
+      {"level", "check", "Desert_1", "--help"},
+      {"level", "--help"},
+      {"render", "Desert_1", "--out", "p.png", "--at", "nan"},
+      {"play", "--autopilot", "--no-autopilot"},
+  };
+  struct Answer {
+    int code;
+    std::string out, err;
+  };
+  const auto parse = [](const std::vector<std::string>& line) {
+    std::vector<const char*> argv{"redoubt"};
+    for (auto& a : line) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    const int code = app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
+    return Answer{code, out.str(), err.str()};
+  };
+  std::vector<size_t> order(lines.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  for (int pass = 0; pass < 2; ++pass, std::reverse(order.begin(), order.end())) {
+    for (size_t i : order) {
+      std::string text;
+      for (auto& a : lines[i]) text += a + " ";
+      SCOPED_TRACE("pass " + std::to_string(pass) + ": " + text);
+      const Answer parsed = parse(lines[i]);
+      if (parsed.code == 0 && parsed.out.empty()) continue;  // a command Main would run
+      EXPECT_EQ(parsed.code, Main(lines[i]));
+      EXPECT_EQ(parsed.out, out_.str());
+      EXPECT_EQ(parsed.err, err_.str());
+    }
   }
 }
 

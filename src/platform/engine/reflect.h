@@ -85,7 +85,7 @@ class FieldContext {
   /// The same context one level deeper: place + "." + name (or just name at an empty place).
   FieldContext Member(std::string_view name) const& { return FieldContext(*this, name, kNoIndex); }
   /// The same context one level deeper: place + "[i]".
-  FieldContext Index(size_t i) const& { return FieldContext(*this, {}, i); }
+  FieldContext Index(size_t i) const& { return FieldContext(*this, "", i); }
   FieldContext Member(std::string_view name) const&& = delete;
   FieldContext Index(size_t i) const&& = delete;
   template <class S>

@@ -242,7 +242,7 @@ Variant Builder::Resolve(const Variant& v, const FieldContext& at) {
 bool BuildTree(const Variant& objects, Scene* scene, const std::string& file, bool isTemplate,
                std::vector<std::string>* errors, std::vector<GameObject*>* roots) {
   Builder b;
-  const FieldContext root(file, {}, errors);
+  const FieldContext root(file, "", errors);
   State().wakeSuppressed++;
   if (isTemplate) {
     if (GameObject* go = b.BuildObject(objects, nullptr, scene, root, kNoPlace))

@@ -204,7 +204,7 @@ static_assert(StepsFromANamedContext<FieldContext>);
 
 TEST_F(Reflection, FieldContextsWriteThePlaceOnlyForAnError) {
   std::vector<std::string> errors;
-  const FieldContext file("a.json", {}, &errors);
+  const FieldContext file("a.json", "", &errors);
   const FieldContext objects = file.Member("objects");
   const FieldContext first = objects.Index(0);
   first.Member("speed").Error("too fast");

@@ -335,7 +335,7 @@ std::shared_ptr<const AnimatorController> Build(std::string_view name, const nlo
   auto asset = std::make_shared<AnimatorController>();
   asset->name = std::string(name);
   std::vector<std::string> found;
-  const FieldContext root(file, {}, &found);
+  const FieldContext root(file, "", &found);
   AnimatorControllerParser parser{*asset};
   parser.Document(detail::JsonToVariant(json), root);
   for (auto& e : found) report(e);

@@ -154,7 +154,7 @@ bool LoadFromText(std::string_view text, std::string_view file, std::vector<std:
       EngineLog::Error(error);
     return false;
   }
-  return c.Read(detail::JsonToVariant(json), FieldContext(file, {}, errors));
+  return c.Read(detail::JsonToVariant(json), FieldContext(file, "", errors));
 }
 
 void Clear() { catalogue() = MaterialCatalogue{}; }

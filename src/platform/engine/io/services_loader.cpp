@@ -200,7 +200,7 @@ bool LoadServicesFromText(std::string_view text, const std::string& file, std::s
     return false;
   }
   Reader r;
-  const FieldContext root(file, {}, &r.errors);
+  const FieldContext root(file, "", &r.errors);
   DeviceFacts facts;
   for (auto& [key, value] : *rec) {
     if (key == "device")

@@ -174,6 +174,7 @@ struct Commands {
   /// The help of the command the line chose, written once for each: it never changes in a run.
   const std::string& Help();
   std::unordered_map<const CLI::App*, std::string> help_;
+  bool noAutopilot_ = false;
 };
 
 Commands::Commands() {
@@ -212,8 +213,10 @@ Commands::Commands() {
   playCommand->add_flag("-v,--verbose", play.runner.verbose, "Print info lines of the log too");
   playCommand->add_flag("--strict", play.strict,
                         "Exit 1 when a scene, template or content file fails to load, as `run` does");
+  // A flag of its own rather than a negated one: the library's negated flags throw past their
+  // parse on a value like --no-autopilot=99999999999999999999, where a plain flag reads its sign.
   CLI::Option* noAutopilot = playCommand->add_flag(
-      "!--no-autopilot", play.autopilot, "Headless, play nothing: no autopilot touches the screen");
+      "--no-autopilot", noAutopilot_, "Headless, play nothing: no autopilot touches the screen");
   playCommand
       ->add_flag("--autopilot", play.autopilotInWindow,
                  "With --window: the autopilot plays and you watch, at the wall clock (headless it always plays)")
@@ -308,7 +311,10 @@ int Commands::Parse(int argc, const char* const* argv, std::ostream& out, std::o
   }
 
   if (!runIt) return 0;
-  if (playCommand->parsed()) return Play(play, out, err);
+  if (playCommand->parsed()) {
+    play.autopilot = !noAutopilot_;
+    return Play(play, out, err);
+  }
   if (renderCommand->parsed()) return Render(render, out, err);
   if (levelCheckCommand->parsed()) return LevelCheck(levelCheck, out, err);
   if (brain->Parsed()) return brain->Run(out, err);
@@ -331,6 +337,7 @@ void Commands::Forget() {
   run = {};
   render = {};
   levelCheck = {};
+  noAutopilot_ = false;
 }
 
 }  // namespace

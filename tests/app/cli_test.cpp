@@ -152,6 +152,23 @@ TEST_F(Cli, OptionsReachThePlay) {
   EXPECT_TRUE(std::filesystem::exists(Data() + "/prefs.json"));
 }
 
+// A flag may be given a value, read as true or false; a number past the 64-bit range is read by its
+// sign. A negated flag used to throw past the parse on one (the command-line fuzz target's finding).
+TEST_F(Cli, FlagsGivenHugeNumbersAreReadByTheirSign) {
+  Write("content/scenes/build.json", R"({"scenes": ["Only"]})");
+  Write("content/scenes/Only.json", R"({"objects": []})");
+  const char* flags[] = {"--no-autopilot=99999999999999999999999", "--no-autopilot=-99999999999999999999999",
+                         "--no-autopilot=false", "--strict=99999999999999999999999"};
+  for (const char* flag : flags) {
+    SCOPED_TRACE(flag);
+    const char* argv[] = {"redoubt", "play", flag};
+    std::ostringstream out, err;
+    EXPECT_EQ(app::ParseCommandLine(3, argv, out, err), 0) << err.str();
+    EXPECT_EQ(Main({"play", flag, "--seconds", "0.2", "--data", Data(), "--content", Content()}), 0) << err_.str();
+    EXPECT_EQ(err_.str().find("internal error"), std::string::npos) << err_.str();
+  }
+}
+
 // A scene that fails to load: `run` exits 1, and `play` too with --strict (without it, 0 as
 // before: the game went on). A folder given as the scenario is a clear error, not an abort.
 TEST_F(Cli, ContentThatFailsToLoadFailsRunAndStrictPlay) {

@@ -6,6 +6,7 @@
 
 #include "actors/actor.h"
 #include "graph_ai/ai_actor.h"
+#include "platform/engine/ordered_registry.h"
 #include "platform/kit/gun.h"
 
 namespace redoubt {
@@ -13,14 +14,14 @@ namespace {
 
 struct Registry {
   std::unordered_map<const GameObject*, AIController*> map;  // _map
-  std::vector<AIController*> all;                           // _all
+  OrderedRegistry<AIController> all;                        // _all, in the order they were enabled
 };
 
 Registry& registry() {
   static Registry r;
   static const int listener = World::AddResetListener([] {
     r.map.clear();
-    r.all.clear();
+    r.all.Clear();
   });
   (void)listener;
   return r;
@@ -53,7 +54,7 @@ AIController* AIController::Get(const GameObject* object) {
   return it == map.end() ? nullptr : it->second;
 }
 
-std::span<AIController* const> AIController::All() { return registry().all; }
+std::span<AIController* const> AIController::All() { return registry().all.Items(); }
 
 void AIController::Awake() {
   _actor = Ref<Actor>(gameObject()->GetComponent<Actor>());
@@ -71,7 +72,7 @@ void AIController::OnEnable() {
   auto& r = registry();
   GameObject* go = gameObject();
   r.map[go] = this;
-  if (std::find(r.all.begin(), r.all.end(), this) == r.all.end()) r.all.push_back(this);
+  r.all.Add(this);
   ai::AIAgents::Register(go, &State);
   kit::Alerts::AddListener(this, go);
 }
@@ -80,7 +81,7 @@ void AIController::OnDisable() {
   auto& r = registry();
   auto it = r.map.find(gameObject());
   if (it != r.map.end() && it->second == this) r.map.erase(it);
-  std::erase(r.all, this);
+  r.all.Remove(this);
   ai::AIAgents::Unregister(&State);
   kit::Alerts::RemoveListener(this);
 }
@@ -106,10 +107,12 @@ void AIController::Update() {
 
 void AIController::feedAll(ai::AIEvent type, GameObject* object) {
   // Feeding only queues events, but a listener may still enable or disable a controller: walk by
-  // index over the live list rather than with iterators.
+  // slot, so that one disabled meanwhile is skipped and one enabled meanwhile is told as well.
   auto& all = registry().all;
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    AIController* to = all[i];
+  all.Compact();
+  for (std::size_t i = 0; i < all.slotCount(); ++i) {
+    AIController* to = all.Slot(i);
+    if (!to) continue;
     // A brain given after the controller was made (by code) is set up before it is told anything,
     // so that controllers enabled in one frame all hear each other's spawns.
     if (to->Brain.get() != to->setUpBrain_) to->setup();

@@ -1,6 +1,7 @@
 #include "enemy/ai_waypoints_manager.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "enemy/target_spot.h"
 
@@ -17,7 +18,23 @@ void Unlist(std::vector<Ref<TargetSpot>>& list, const TargetSpot* spot) {
 
 void AIWaypointsManager::Awake() {
   instance = this;
-  for (const Ref<TargetSpot>& spot : targetPoints) UnReserveSpot(spot.get());
+  // UnReserveSpot for every spot of the area, in one pass over each list rather than one per spot:
+  // an area of many spots loads in linear time.
+  std::unordered_set<ObjectId> targets;
+  targets.reserve(targetPoints.size());
+  for (const Ref<TargetSpot>& spot : targetPoints)
+    if (spot) targets.insert(spot.id());
+  std::erase_if(reservedSpots, [&](const Ref<TargetSpot>& s) { return s && targets.count(s.id()); });
+  std::unordered_set<ObjectId> listed;
+  listed.reserve(availableSpots.size() + targets.size());
+  for (const Ref<TargetSpot>& s : availableSpots)
+    if (s) listed.insert(s.id());
+  for (const Ref<TargetSpot>& spot : targetPoints) {
+    TargetSpot* at = spot.get();
+    if (!at) continue;
+    if (listed.insert(spot.id()).second) availableSpots.emplace_back(at);
+    at->SetSpotReserved(false);
+  }
 }
 
 void AIWaypointsManager::ReserveSpot(TargetSpot* spot) {

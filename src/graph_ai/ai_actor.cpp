@@ -3,11 +3,8 @@
 
 #include "graph_ai/ai_actor.h"
 
-#include <algorithm>
 #include <cmath>
-#include <functional>
 #include <unordered_map>
-#include <vector>
 
 #include "graph_ai/ai_cover.h"
 #include "graph_ai/ai_search.h"
@@ -64,45 +61,41 @@ void AICoverEvaluation::Install(const AICoverEvaluation* evaluation) {
 
 namespace AIAgents {
 namespace {
-struct Entry {
-  const GameObject* object;
-  State* state;
-};
-// A flat list in registration order keeps friend scans deterministic; the index beside it answers
-// "whose state is this object's" without walking every character (a scan asks it per neighbour).
+// Both ways round, so that registering and unregistering never walk every character. Nothing walks
+// the entries: friend scans ask by object, per neighbour.
 struct Agents {
-  std::vector<Entry> list;
   std::unordered_map<const GameObject*, State*> byObject;
+  std::unordered_map<const State*, const GameObject*> byState;
 };
 Agents& agents() {
   static Agents a;
-  static const int listener = World::AddResetListener([] {
-    a.list.clear();
-    a.byObject.clear();
-  });
+  static const int listener = World::AddResetListener([] { Clear(); });
   (void)listener;
   return a;
 }
-std::vector<Entry>& entries() { return agents().list; }
-void Remove(const std::function<bool(const Entry&)>& match) {
-  Agents& a = agents();
-  std::erase_if(a.list, [&](const Entry& e) {
-    if (!match(e)) return false;
-    a.byObject.erase(e.object);
-    return true;
-  });
+void RemoveObject(Agents& a, const GameObject* object) {
+  auto it = a.byObject.find(object);
+  if (it == a.byObject.end()) return;
+  a.byState.erase(it->second);
+  a.byObject.erase(it);
 }
 }  // namespace
 
 void Register(GameObject* object, State* state) {
   if (!object || !state) return;
-  Remove([&](const Entry& e) { return e.object == object || e.state == state; });
-  entries().push_back({object, state});
-  agents().byObject[object] = state;
+  Agents& a = agents();
+  RemoveObject(a, object);
+  Unregister(state);
+  a.byObject[object] = state;
+  a.byState[state] = object;
 }
 
 void Unregister(const State* state) {
-  Remove([&](const Entry& e) { return e.state == state; });
+  Agents& a = agents();
+  auto it = a.byState.find(state);
+  if (it == a.byState.end()) return;
+  a.byObject.erase(it->second);
+  a.byState.erase(it);
 }
 
 State* StateOf(const GameObject* object) {
@@ -112,10 +105,10 @@ State* StateOf(const GameObject* object) {
   return it == index.end() ? nullptr : it->second;
 }
 
-int Count() { return static_cast<int>(entries().size()); }
+int Count() { return static_cast<int>(agents().byObject.size()); }
 void Clear() {
-  agents().list.clear();
   agents().byObject.clear();
+  agents().byState.clear();
 }
 }  // namespace AIAgents
 

@@ -1,12 +1,29 @@
 #pragma once
-// A registry of live objects (the enabled agents, say) in the order they registered — the order
-// systems walk them in, which determinism relies on — with O(1) removal: a leaving object empties
-// its slot, found by its id, and the holes close in one pass (Compact) before the next walk.
-// Removing every object of a big scene is then linear, where scanning the list for each one was
-// quadratic.
+// OrderedRegistry: the live objects of one kind (the enabled covers, the agents, the grenades in
+// flight) in the order they registered — the order systems walk them in, which determinism relies
+// on — with O(1) registration, removal and membership.
+//
+//   void Cover::OnEnable()  { registry.Add(this); }
+//   void Cover::OnDisable() { registry.Remove(this); }
+//   for (Cover* c : registry.Items()) ...
+//
+// - A leaving item empties its slot, found through an index; the holes close in one pass, keeping
+//   the order, the next time the items are asked for as a list (Items, Compact). Removing every
+//   object of a big scene is then linear, where erasing each one from a list was quadratic.
+// - Items are plain pointers: an item leaves before it is destroyed (components do in OnDisable,
+//   which the engine runs before any destruction). Engine objects are indexed by their id, so a new
+//   object at a freed address is never taken for an old entry; other types by their address.
+// - Two ways to walk. `Items()` is the list without holes: nothing may register or leave while it
+//   is walked. A walk by slot (`slotCount()`, `Slot(i)`, re-reading the count each step) may have
+//   items leave and join while it runs: one that leaves before its turn is not visited (its slot
+//   is empty), one that joins is visited at the end. Only Items and Compact move slots, so nothing
+//   that a slot walk calls may ask for them.
+// Held by ordered_registry_test.cpp.
 
 #include <cstddef>
-#include <functional>
+#include <cstdint>
+#include <span>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -17,50 +34,71 @@ namespace redoubt {
 template <class T>
 class OrderedRegistry {
  public:
-  /// Appends `item`; one already registered keeps its place.
-  void Add(T* item) {
-    if (!item || slots_.count(item->id())) return;
-    slots_.emplace(item->id(), items_.size());
-    items_.emplace_back(item);
+  /// Appends `item`. False (and nothing changes) for null or an item already registered, which
+  /// keeps its place.
+  bool Add(T* item) {
+    if (!item) return false;
+    if (!index_.try_emplace(KeyOf(item), items_.size()).second) return false;
+    items_.push_back(item);
+    return true;
   }
-  /// Empties `item`'s slot (nothing when it is not registered).
-  void Remove(const T* item) {
-    if (!item) return;
-    auto it = slots_.find(item->id());
-    if (it == slots_.end()) return;
-    items_[it->second] = Ref<T>();
-    slots_.erase(it);
+  /// Empties `item`'s slot. False when it is not registered (or null).
+  bool Remove(const T* item) {
+    if (!item) return false;
+    auto it = index_.find(KeyOf(item));
+    if (it == index_.end()) return false;
+    items_[it->second] = nullptr;
+    index_.erase(it);
     holes_ = true;
+    return true;
   }
-  /// Closes the holes (and the slots of objects destroyed meanwhile), keeping the order.
+  bool Contains(const T* item) const { return item && index_.count(KeyOf(item)) != 0; }
+  /// Registered items (holes not counted).
+  size_t count() const { return index_.size(); }
+  bool empty() const { return index_.empty(); }
+
+  /// The registered items in registration order, without holes. Valid until the next change.
+  std::span<T* const> Items() {
+    Compact();
+    return items_;
+  }
+  /// Closes the holes, keeping the order.
   void Compact() {
     if (!holes_) return;
     holes_ = false;
     size_t kept = 0;
     for (size_t i = 0; i < items_.size(); ++i) {
-      T* item = items_[i].get();
+      T* item = items_[i];
       if (!item) continue;
-      slots_[item->id()] = kept;
-      if (kept != i) items_[kept] = std::move(items_[i]);
+      if (kept != i) {
+        index_[KeyOf(item)] = kept;
+        items_[kept] = item;
+      }
       ++kept;
     }
     items_.resize(kept);
   }
   void Clear() {
     items_.clear();
-    slots_.clear();
+    index_.clear();
     holes_ = false;
   }
-  /// Slots in registration order; a hole (or an object destroyed meanwhile) is null.
-  size_t size() const { return items_.size(); }
-  T* operator[](size_t i) const { return items_[i].get(); }
+  /// Slots in registration order, holes included: a hole is null.
+  size_t slotCount() const { return items_.size(); }
+  T* Slot(size_t i) const { return items_[i]; }
 
  private:
-  struct IdHash {
-    size_t operator()(ObjectId id) const { return std::hash<uint64_t>()((uint64_t(id.generation) << 32) | id.index); }
-  };
-  std::vector<Ref<T>> items_;
-  std::unordered_map<ObjectId, size_t, IdHash> slots_;
+  // Engine objects by id: an id is never reused, an address may be.
+  using Key = std::conditional_t<std::is_base_of_v<Object, T>, ObjectId, const void*>;
+  static Key KeyOf(const T* item) {
+    if constexpr (std::is_base_of_v<Object, T>)
+      return static_cast<const Object*>(item)->id();
+    else
+      return static_cast<const void*>(item);
+  }
+
+  std::vector<T*> items_;
+  std::unordered_map<Key, size_t> index_;
   bool holes_ = false;
 };
 

@@ -22,27 +22,23 @@ ActorRegistry& ActorRegistry::Global() {
 }
 
 void ActorRegistry::Register(KitActor* actor) {
-  if (!actor || IsRegistered(actor)) return;
-  actors_.push_back(actor);
-  // The result list can never hold more than the registry, so growing it here keeps every query
-  // free of allocation.
-  if (results_.capacity() < actors_.capacity()) results_.reserve(actors_.capacity());
+  if (!actors_.Add(actor)) return;
+  // The result list can never hold more than the registry, so growing it here (by doubling) keeps
+  // every query free of allocation.
+  if (results_.capacity() < actors_.slotCount()) results_.reserve(2 * actors_.slotCount());
 }
 
-void ActorRegistry::Unregister(const KitActor* actor) {
-  // Erase rather than swap-remove: query order is registration order, and callers (nearest-first
-  // ties, "the first found wins") depend on it staying stable.
-  auto it = std::find(actors_.begin(), actors_.end(), actor);
-  if (it != actors_.end()) actors_.erase(it);
-}
+// The order stays: queries run in registration order, and callers (nearest-first ties, "the first
+// found wins") depend on it staying stable.
+void ActorRegistry::Unregister(const KitActor* actor) { actors_.Remove(actor); }
 
-bool ActorRegistry::IsRegistered(const KitActor* actor) const {
-  return actor && std::find(actors_.begin(), actors_.end(), actor) != actors_.end();
-}
+bool ActorRegistry::IsRegistered(const KitActor* actor) const { return actors_.Contains(actor); }
+
+std::span<KitActor* const> ActorRegistry::All() const { return actors_.Items(); }
 
 KitActor* ActorRegistry::ActorOf(const GameObject* object) const {
   if (!object) return nullptr;
-  for (KitActor* a : actors_)
+  for (KitActor* a : actors_.Items())
     if (a->ActorObject() == object) return a;
   return nullptr;
 }
@@ -60,7 +56,7 @@ std::span<KitActor* const> ActorRegistry::find(Vector3 center, float radius, con
   results_.clear();
   if (!(radius >= 0.0f)) return {};
   float r2 = radius * radius;
-  for (KitActor* a : actors_) {
+  for (KitActor* a : actors_.Items()) {
     if (a == exclude) continue;
     // Distance first: most actors are out of reach, and then their state need not be asked.
     if ((a->ActorPosition() - center).sqrMagnitude() > r2) continue;
@@ -70,7 +66,7 @@ std::span<KitActor* const> ActorRegistry::find(Vector3 center, float radius, con
 }
 
 void ActorRegistry::Clear() {
-  actors_.clear();
+  actors_.Clear();
   results_.clear();
 }
 

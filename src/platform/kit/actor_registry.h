@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/engine/ordered_registry.h"
 #include "platform/kit/geometry.h"
 
 namespace redoubt {
@@ -55,8 +56,8 @@ class ActorRegistry {
   void Unregister(const KitActor* actor);
   bool IsRegistered(const KitActor* actor) const;
   /// Every registered actor, in registration order.
-  std::span<KitActor* const> All() const { return actors_; }
-  int Count() const { return static_cast<int>(actors_.size()); }
+  std::span<KitActor* const> All() const;
+  int Count() const { return static_cast<int>(actors_.count()); }
   /// The registered actor whose scene object is `object`, or null (also for a null object).
   KitActor* ActorOf(const GameObject* object) const;
 
@@ -72,7 +73,8 @@ class ActorRegistry {
 
  private:
   std::span<KitActor* const> find(Vector3 center, float radius, const KitActor* exclude, bool includeDead);
-  std::vector<KitActor*> actors_;
+  // Mutable: closing the holes left by unregistered actors changes nothing a caller can see.
+  mutable OrderedRegistry<KitActor> actors_;
   std::vector<KitActor*> results_;
 };
 

@@ -8,31 +8,57 @@ namespace redoubt::kit {
 
 void AimAssist::Register(GameObject* enemy, Transform* aimPoint) {
   if (!enemy) return;
-  for (Entry& e : enemies_)
-    if (e.enemy.get() == enemy) {
-      e.aimPoint = aimPoint;
-      return;
-    }
+  auto [at, added] = index_.try_emplace(enemy->id(), enemies_.size());
+  if (!added) {
+    enemies_[at->second].aimPoint = aimPoint;
+    return;
+  }
   enemies_.push_back({enemy, aimPoint});
 }
 
 void AimAssist::Unregister(const GameObject* enemy) {
-  std::erase_if(enemies_, [enemy](const Entry& e) { return e.enemy.get() == enemy; });
+  if (!enemy) {
+    Tidy();  // what matches none: the destroyed enemies
+    return;
+  }
+  auto it = index_.find(enemy->id());
+  if (it != index_.end()) {
+    // Emptied here, dropped at the next pick: a level's deaths cost no walk of the list each.
+    enemies_[it->second] = Entry{};
+    index_.erase(it);
+  }
   if (target_.get() == enemy) target_.reset();
 }
 
-bool AimAssist::IsRegistered(const GameObject* enemy) const {
-  return enemy && std::any_of(enemies_.begin(), enemies_.end(), [enemy](const Entry& e) { return e.enemy.get() == enemy; });
-}
+bool AimAssist::IsRegistered(const GameObject* enemy) const { return enemy && index_.count(enemy->id()); }
 
 void AimAssist::Clear() {
   enemies_.clear();
+  index_.clear();
   target_.reset();
+}
+
+// One pass, the index updated in place: a pick after deaths allocates nothing.
+void AimAssist::Tidy() {
+  size_t kept = 0;
+  for (size_t i = 0; i < enemies_.size(); ++i) {
+    Entry& e = enemies_[i];
+    if (!e.enemy) {
+      index_.erase(e.enemy.id());  // a destroyed enemy's (an unregistered one's is gone already)
+      continue;
+    }
+    if (kept != i) {
+      index_[e.enemy.id()] = kept;
+      enemies_[kept] = std::move(e);
+    }
+    ++kept;
+  }
+  enemies_.resize(kept);
 }
 
 GameObject* AimAssist::Pick(const StaticWorld& world, Vector3 eye, Vector3 direction, const GameObject* ignore) {
   // Destroyed enemies leave the list here, so a level that forgets to unregister never grows it.
-  std::erase_if(enemies_, [](const Entry& e) { return !e.enemy; });
+  Tidy();
   target_.reset();
   float best = Angle;
   for (const Entry& e : enemies_) {

@@ -8,6 +8,7 @@
 // `Range` metres of the eye, and in sight (no static geometry between the eye and the point, hits
 // within `SightTolerance` of the point ignored). A pick that is unregistered is gone at once.
 
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine.h"
@@ -29,7 +30,8 @@ class AimAssist {
   void Register(GameObject* enemy, Transform* aimPoint);
   void Unregister(const GameObject* enemy);
   bool IsRegistered(const GameObject* enemy) const;
-  int Count() const { return static_cast<int>(enemies_.size()); }
+  /// Registered enemies (destroyed ones included until the next pick).
+  int Count() const { return static_cast<int>(index_.size()); }
   void Clear();
 
   /// Picks the enemy to follow from `eye` looking along `direction` (unit); `ignore` is the
@@ -42,10 +44,15 @@ class AimAssist {
 
  private:
   struct Entry {
-    Ref<GameObject> enemy;
+    Ref<GameObject> enemy;  // none: unregistered, or destroyed
     Ref<Transform> aimPoint;
   };
+  // Drops the empty entries, keeping the order of the others (the last of equal angles wins).
+  void Tidy();
+
   std::vector<Entry> enemies_;
+  std::unordered_map<ObjectId, size_t> index_;  // registered enemy -> its entry
+
   Ref<GameObject> target_;
   Vector3 targetPosition_;
 };

@@ -4,7 +4,9 @@
 #include "platform/kit/character_motor.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/physics/physics_components.h"
@@ -17,9 +19,13 @@
 namespace redoubt::kit {
 namespace {
 
-// Enabled motors by animator, for the state behaviours that end custom actions.
-std::vector<std::pair<const redoubt::Animator*, CharacterMotor*>>& AnimatorMotors() {
-  static auto* map = new std::vector<std::pair<const redoubt::Animator*, CharacterMotor*>>();
+// Enabled motors by their animator's id, for the state behaviours that end custom actions; motors
+// sharing an animator in the order they were enabled (the first answers). A world reset forgets
+// them with the world.
+std::unordered_map<ObjectId, std::vector<CharacterMotor*>>& AnimatorMotors() {
+  static auto* map = new std::unordered_map<ObjectId, std::vector<CharacterMotor*>>();
+  static const int listener = World::AddResetListener([] { map->clear(); });
+  (void)listener;
   return *map;
 }
 
@@ -210,9 +216,8 @@ Vector3 CharacterMotor::HeadPosition() const {
 
 CharacterMotor* CharacterMotor::Of(const redoubt::Animator* animator) {
   if (!animator) return nullptr;
-  for (auto& [a, m] : AnimatorMotors())
-    if (a == animator) return m;
-  return nullptr;
+  auto it = AnimatorMotors().find(animator->id());
+  return it == AnimatorMotors().end() ? nullptr : it->second.front();
 }
 
 // Lifecycle ----------------------------------------------------------------------------------------
@@ -232,11 +237,15 @@ void CharacterMotor::Awake() {
 
 void CharacterMotor::OnEnable() {
   animator_ = GetComponent<redoubt::Animator>();
-  if (redoubt::Animator* a = animator_.get()) AnimatorMotors().emplace_back(a, this);
+  if (redoubt::Animator* a = animator_.get()) AnimatorMotors()[a->id()].push_back(this);
 }
 
 void CharacterMotor::OnDisable() {
-  std::erase_if(AnimatorMotors(), [this](const auto& entry) { return entry.second == this; });
+  // Listed under the animator found at enabling (its id stays readable once it is destroyed).
+  auto it = AnimatorMotors().find(animator_.id());
+  if (it == AnimatorMotors().end()) return;
+  std::erase(it->second, this);
+  if (it->second.empty()) AnimatorMotors().erase(it);
 }
 
 void CharacterMotor::Start() {

@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/ordered_registry.h"
 #include "platform/kit/geometry.h"
 
 namespace redoubt::kit {
 namespace {
 
-// Enabled covers. Components leave in OnDisable, which the engine runs before any destruction,
-// so the list never holds a dead pointer.
+// Enabled covers, in the order they were enabled. Components leave in OnDisable, which the engine
+// runs before any destruction, so the registry never holds a dead pointer.
 // A world reset destroys every cover; forgetting them there as well keeps a reset clean even
 // for covers whose objects were never activated.
-std::vector<Cover*>& Enabled() {
-  static std::vector<Cover*> covers;
-  static const int listener = World::AddResetListener([] { covers.clear(); });
+OrderedRegistry<Cover>& Enabled() {
+  static OrderedRegistry<Cover> covers;
+  static const int listener = World::AddResetListener([] { covers.Clear(); });
   (void)listener;
   return covers;
 }
@@ -105,12 +106,12 @@ bool Cover::IsUser(const KitActor* actor) const {
   return actor && std::any_of(users_.begin(), users_.end(), [actor](const CoverUser& u) { return u.actor == actor; });
 }
 
-std::span<Cover* const> Cover::All() { return Enabled(); }
+std::span<Cover* const> Cover::All() { return Enabled().Items(); }
 
 Cover* Cover::Of(const GameObject* object) { return object ? object->GetComponent<Cover>() : nullptr; }
 
 void Cover::LinkAdjacentCovers() {
-  std::vector<Cover*>& all = Enabled();
+  std::span<Cover* const> all = Enabled().Items();
   std::vector<CoverShape> shapes;
   shapes.reserve(all.size());
   for (Cover* c : all) shapes.push_back(c->Shape());
@@ -138,13 +139,11 @@ void Cover::LinkAdjacentCovers() {
 void Cover::OnEnable() {
   // A cover seldom has more than a few users: room for them now, not while a fight is on.
   users_.reserve(4);
-  std::vector<Cover*>& all = Enabled();
-  if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
+  Enabled().Add(this);
 }
 
 void Cover::OnDisable() {
-  std::vector<Cover*>& all = Enabled();
-  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+  Enabled().Remove(this);
   users_.clear();
 }
 

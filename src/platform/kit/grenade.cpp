@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/ordered_registry.h"
 #include "platform/kit/actor_registry.h"
 #include "platform/kit/alerts.h"
 #include "platform/kit/body_part_health.h"
@@ -14,11 +15,11 @@
 namespace redoubt::kit {
 namespace {
 
-// Grenades in flight. They leave in OnDisable (before any destruction) and at their explosion;
-// a world reset forgets them as well.
-std::vector<Grenade*>& Live() {
-  static std::vector<Grenade*> grenades;
-  static const int listener = World::AddResetListener([] { grenades.clear(); });
+// Grenades in flight, in the order they were thrown. They leave in OnDisable (before any
+// destruction) and at their explosion; a world reset forgets them as well.
+OrderedRegistry<Grenade>& Live() {
+  static OrderedRegistry<Grenade> grenades;
+  static const int listener = World::AddResetListener([] { grenades.Clear(); });
   (void)listener;
   return grenades;
 }
@@ -63,7 +64,7 @@ bool Grenade::Activate(Vector3 velocity, GameObject* thrower) {
   Timer = std::max(Duration, 0.0f);
   thrower_ = Ref<GameObject>(thrower);
   flight_ = GrenadeFlight{transform()->position(), velocity, false};
-  Live().push_back(this);
+  Live().Add(this);
   return true;
 }
 
@@ -84,12 +85,9 @@ void Grenade::Update() { Step(Time::deltaTime(), &PhysicsStaticWorld::Instance()
 
 void Grenade::OnDisable() { unlist(); }
 
-void Grenade::unlist() {
-  std::vector<Grenade*>& live = Live();
-  live.erase(std::remove(live.begin(), live.end(), this), live.end());
-}
+void Grenade::unlist() { Live().Remove(this); }
 
-std::span<Grenade* const> Grenade::All() { return Live(); }
+std::span<Grenade* const> Grenade::All() { return Live().Items(); }
 
 std::span<GameObject* const> Grenade::LastVictims() { return Scratch().damaged; }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine.h"
@@ -32,25 +33,21 @@ constexpr float kStateRingRadius = 0.62f;  // just outside the engine's capsule 
 constexpr float kAimLineMetres = 25.0f;    // a far aim target is shown this far only
 
 // Shots counted per gun at the last picture: a gun that fired between two pictures (recorded every
-// few frames) counts as firing though its interval has run out by now. Reused, never shrunk.
-struct ShotCount {
-  ObjectId gun;  // by id: a new gun at a freed address is not the old one
-  int shots = 0;
-};
-std::vector<ShotCount>& ShotCounts() {
-  static std::vector<ShotCount> counts;
+// few frames) counts as firing though its interval has run out by now. By id: a new gun at a freed
+// address is not the old one. The guns go with the world, and so do their counts.
+std::unordered_map<ObjectId, int>& ShotCounts() {
+  static std::unordered_map<ObjectId, int> counts;
+  static const int listener = World::AddResetListener([] { counts.clear(); });
+  (void)listener;
   return counts;
 }
 
 bool FiredSinceLastPicture(const Gun& gun) {
-  for (ShotCount& c : ShotCounts())
-    if (c.gun == gun.id()) {
-      const bool fired = gun.ShotsFired() > c.shots;
-      c.shots = gun.ShotsFired();
-      return fired || gun.Cooldown() > 0;
-    }
-  ShotCounts().push_back({gun.id(), gun.ShotsFired()});
-  return gun.Cooldown() > 0;
+  auto [at, added] = ShotCounts().try_emplace(gun.id(), gun.ShotsFired());
+  if (added) return gun.Cooldown() > 0;
+  const bool fired = gun.ShotsFired() > at->second;
+  at->second = gun.ShotsFired();
+  return fired || gun.Cooldown() > 0;
 }
 
 // The words: "tall cover · crouch · aim · fire" in a fixed buffer (nothing allocated).

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/io/device.h"
+#include "platform/engine/ordered_registry.h"
 #include "platform/kit/character_motor.h"
 #include "platform/kit/geometry.h"
 #include "platform/kit/gun.h"
@@ -14,8 +15,12 @@
 namespace redoubt::kit {
 namespace {
 
-std::vector<ThirdPersonCamera*>& Enabled() {
-  static auto* all = new std::vector<ThirdPersonCamera*>();
+// Enabled cameras, in the order they were enabled (the last one enabled leads). A world reset
+// forgets them with the world.
+OrderedRegistry<ThirdPersonCamera>& Enabled() {
+  static auto* all = new OrderedRegistry<ThirdPersonCamera>();
+  static const int listener = World::AddResetListener([] { all->Clear(); });
+  (void)listener;
   return *all;
 }
 
@@ -154,15 +159,15 @@ void ThirdPersonCamera::Start() {
 }
 
 void ThirdPersonCamera::OnEnable() {
-  auto& all = Enabled();
-  std::erase(all, this);
-  all.push_back(this);
+  // A camera enabled again goes last, whatever its place was.
+  Enabled().Remove(this);
+  Enabled().Add(this);
 }
 
-void ThirdPersonCamera::OnDisable() { std::erase(Enabled(), this); }
+void ThirdPersonCamera::OnDisable() { Enabled().Remove(this); }
 
 ThirdPersonCamera* ThirdPersonCamera::Current() {
-  auto& all = Enabled();
+  std::span<ThirdPersonCamera* const> all = Enabled().Items();
   for (auto it = all.rbegin(); it != all.rend(); ++it)
     if ((*it)->CompareTag("MainCamera")) return *it;
   return all.empty() ? nullptr : all.back();

@@ -5,22 +5,24 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/engine/ordered_registry.h"
 #include "platform/kit/layers.h"
 
 namespace redoubt::kit {
 namespace {
 
-// Enabled zones per kind. A world reset drops them all (the zones are gone with the world).
-std::array<std::vector<Zone*>, kZoneKindCount>& Registries() {
-  static std::array<std::vector<Zone*>, kZoneKindCount> registries;
+// Enabled zones per kind, in the order they were enabled. A world reset drops them all (the zones
+// are gone with the world).
+std::array<OrderedRegistry<Zone>, kZoneKindCount>& Registries() {
+  static std::array<OrderedRegistry<Zone>, kZoneKindCount> registries;
   static const int listener = World::AddResetListener([] {
-    for (std::vector<Zone*>& r : registries) r.clear();
+    for (OrderedRegistry<Zone>& r : registries) r.Clear();
   });
   (void)listener;
   return registries;
 }
 
-std::vector<Zone*>* RegistryOf(ZoneKind kind) {
+OrderedRegistry<Zone>* RegistryOf(ZoneKind kind) {
   int k = static_cast<int>(kind);
   return k >= 0 && k < kZoneKindCount ? &Registries()[k] : nullptr;
 }
@@ -101,8 +103,8 @@ const char* Zone::LeaveMessage() const {
 }
 
 std::span<Zone* const> Zone::AllOf(ZoneKind kind) {
-  std::vector<Zone*>* r = RegistryOf(kind);
-  return r ? std::span<Zone* const>(*r) : std::span<Zone* const>();
+  OrderedRegistry<Zone>* r = RegistryOf(kind);
+  return r ? r->Items() : std::span<Zone* const>();
 }
 
 Zone* Zone::OfObject(ZoneKind kind, const GameObject* object) {
@@ -122,13 +124,11 @@ void Zone::Awake() { Link(); }
 
 void Zone::OnEnable() {
   Link();
-  std::vector<Zone*>* r = RegistryOf(Kind());
-  if (r && std::find(r->begin(), r->end(), this) == r->end()) r->push_back(this);
+  if (OrderedRegistry<Zone>* r = RegistryOf(Kind())) r->Add(this);
 }
 
 void Zone::OnDisable() {
-  std::vector<Zone*>* r = RegistryOf(Kind());
-  if (r) r->erase(std::remove(r->begin(), r->end(), this), r->end());
+  if (OrderedRegistry<Zone>* r = RegistryOf(Kind())) r->Remove(this);
 }
 
 ViewZones ViewZonesAt(Vector3 point, bool countGrass) {

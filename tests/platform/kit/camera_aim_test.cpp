@@ -105,6 +105,33 @@ TEST_F(CameraScene, AimAssistPicksTheVisibleEnemyNearestTheCrosshair) {
   (void)hidden;
 }
 
+// Equal angles go to the enemy registered last: the order survives moves of an aim point and
+// enemies leaving, and one that comes back queues behind the others.
+TEST_F(CameraScene, AimAssistTiesGoToTheEnemyRegisteredLast) {
+  camera->Vertical = 0.0f;
+  camera->UpdatePosition();
+  const Vector3 ahead{0.6f, 0, camera->transform()->position().z + 20};
+  GameObject* a = Enemy(ahead, "A");
+  GameObject* b = Enemy(ahead, "B");
+  GameObject* c = Enemy(ahead, "C");
+  Physics::SyncTransforms();
+  EXPECT_EQ(camera->UpdateAimAssist(), c);
+  camera->RegisterEnemy(a, a->transform()->GetChild(0));  // registered again: keeps its place
+  EXPECT_EQ(camera->UpdateAimAssist(), c);
+  EXPECT_EQ(camera->Assist().Count(), 3);
+  camera->UnregisterEnemy(b);
+  camera->UnregisterEnemy(c);
+  EXPECT_FALSE(camera->Assist().IsRegistered(c));
+  EXPECT_EQ(camera->Assist().Count(), 1);
+  EXPECT_EQ(camera->UpdateAimAssist(), a);
+  camera->RegisterEnemy(c, c->transform()->GetChild(0));
+  camera->RegisterEnemy(b, b->transform()->GetChild(0));
+  EXPECT_EQ(camera->UpdateAimAssist(), b);
+  camera->UnregisterEnemy(b);
+  EXPECT_EQ(camera->UpdateAimAssist(), c);
+  EXPECT_EQ(camera->Assist().Count(), 2);
+}
+
 TEST_F(CameraScene, ProjectsWorldPointsToTheScreen) {
   camera->Vertical = 0.0f;
   camera->FieldOfView = 60.0f;

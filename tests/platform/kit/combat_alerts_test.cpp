@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+#include <string>
+
 #include "combat_fixture.h"
 
 namespace redoubt::kit::testing {
@@ -86,6 +90,70 @@ TEST_F(CombatAlerts, BroadcastReachesListenersInRangeAndHearingWithinItsFactor) 
   EXPECT_EQ(close.listener->heard.size(), 3u) << "range 0 or NaN reaches nobody";
   EXPECT_EQ(raised, 3);
   Alerts::Broadcasted().Remove(id);
+}
+
+// Hearers are told in the order their objects registered. One that leaves and comes back between
+// broadcasts goes last; while a broadcast is on, one that leaves is skipped and one that comes back
+// keeps its place, then and afterwards.
+TEST_F(CombatAlerts, HearersAreToldInTheOrderTheyRegistered) {
+  struct Case {
+    const char* before;  // "-b" disables b's listener, "+b" enables it
+    const char* during;  // "a:-b" = when a hears, it disables b's listener
+    const char* first;   // told in the first broadcast
+    const char* second;  // told in the next one
+  };
+  const Case cases[] = {
+      {"", "", "abcd", "abcd"},
+      {"-b", "", "acd", "acd"},
+      {"-a +a", "", "bcda", "bcda"},
+      {"-a -b -c +b", "", "db", "db"},
+      {"", "a:-b", "acd", "acd"},
+      {"", "b:-a", "abcd", "bcd"},
+      {"", "a:-b a:+b", "abcd", "abcd"},
+      {"-d", "a:+d", "abcd", "abcd"},
+      {"-b", "a:+b", "acdb", "acdb"},
+      {"", "c:-a c:-b c:+a", "abcd", "acd"},
+  };
+  struct Teller : Component, AlertListener {
+    std::string* told = nullptr;
+    std::vector<std::string> actions;
+    std::map<char, Teller*>* all = nullptr;
+    void Hear(const GeneratedAlert&) override {
+      *told += gameObject()->name();
+      for (const std::string& a : actions) all->at(a[1])->SetEnabled(a[0] == '+');
+    }
+    void OnEnable() override { Alerts::AddListener(this, gameObject()); }
+    void OnDisable() override { Alerts::RemoveListener(this); }
+  };
+  for (const Case& c : cases) {
+    World::Reset();
+    std::string told;
+    std::map<char, Teller*> tellers;
+    for (char n : std::string("abcd")) {
+      GameObject* go = GameObject::Create(std::string(1, n));
+      go->SetLayer(LayerIndex::Character);
+      go->transform()->SetPosition({static_cast<float>(n - 'a'), 0, 5});
+      auto* body = go->AddComponent<SphereCollider>();
+      body->radius = 0.3f;
+      body->RefreshShape();
+      Teller* t = go->AddComponent<Teller>();
+      t->told = &told;
+      t->all = &tellers;
+      tellers[n] = t;
+    }
+    Physics::SyncTransforms();
+    std::istringstream before(c.before);
+    for (std::string op; before >> op;) tellers.at(op[1])->SetEnabled(op[0] == '+');
+    std::istringstream during(c.during);
+    for (std::string op; during >> op;) tellers.at(op[0])->actions.push_back(op.substr(2));
+
+    Alerts::Broadcast({0, 0, 0}, 20, AlertType::Chat, nullptr, false);
+    EXPECT_EQ(told, c.first) << c.before << " / " << c.during;
+    for (auto& [name, t] : tellers) t->actions.clear();
+    told.clear();
+    Alerts::Broadcast({0, 0, 0}, 20, AlertType::Chat, nullptr, false);
+    EXPECT_EQ(told, c.second) << c.before << " / " << c.during;
+  }
 }
 
 TEST_F(CombatAlerts, GunsRaiseGunfireAndHandlingAlertsWithTheShootersActor) {

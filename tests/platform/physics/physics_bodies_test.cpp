@@ -114,6 +114,35 @@ TEST_F(PhysicsTest, AFallingBodyLandsAndReportsItsPosesUntilItRests) {
   EXPECT_LT(world.GetPose(crate).position.y, 0.4f);
 }
 
+// Whether the world holds a dynamic body is remembered between removals: static colliders and
+// dynamic bodies leaving in either order still leave a resting body woken when its floor goes.
+// The parameter: a dynamic body leaves before the resting one is made.
+class FloorGoes : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FloorGoes, ARestingBodyWakesWhateverLeftBefore) {
+  const bool dynamicLeavesFirst = GetParam();
+  ColliderHandle floor = Box({0, -0.5f, 0}, {10, 0.5f, 10});
+  ColliderHandle wall = Box({20, 1, 0}, {0.5f, 1, 5});
+  ColliderHandle first = Box({3, 3, 0});
+  world.CreateBody(first);
+  ColliderHandle crate = Box({0, 3, 0});
+  if (!dynamicLeavesFirst) world.CreateBody(crate);
+  for (int i = 0; i < 400; ++i) world.Step(kStep);
+  ASSERT_TRUE(world.DestroyCollider(wall));
+  ASSERT_TRUE(world.DestroyCollider(first));
+  if (dynamicLeavesFirst) {
+    world.CreateBody(crate);  // the only dynamic body now, made after one left
+    for (int i = 0; i < 400; ++i) world.Step(kStep);
+  }
+  ASSERT_NEAR(world.GetPose(crate).position.y, 0.5f, 0.02f) << "resting on the floor";
+  ASSERT_EQ(world.MovedBodyCount(), 0) << "asleep";
+  ASSERT_TRUE(world.DestroyCollider(floor));
+  for (int i = 0; i < 10; ++i) world.Step(kStep);
+  EXPECT_LT(world.GetPose(crate).position.y, 0.4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherOrder, FloorGoes, ::testing::Bool());
+
 TEST_F(PhysicsTest, NewWorldGravityReachesSleepingBodies) {
   Box({0, -0.5f, 0}, {10, 0.5f, 10});
   ColliderHandle crate = Box({0, 0.5f, 0});

@@ -60,18 +60,19 @@ void RecreateAgents() {
   auto& s = state();
   s.agents = std::make_unique<NavAgentSystem>(s.mesh);
   s.live.Compact();
-  for (size_t i = 0; i < s.live.size(); ++i)
-    if (NavMeshAgent* a = s.live[i]) a->Recreate();
+  for (size_t i = 0; i < s.live.slotCount(); ++i)
+    if (NavMeshAgent* a = s.live.Slot(i)) a->Recreate();
 }
 
 void Step(float dt) {
   auto& s = state();
+  // By slot: an agent's callbacks may disable agents (a hole, skipped) or enable new ones.
   s.live.Compact();
-  for (size_t i = 0; i < s.live.size(); ++i)
-    if (NavMeshAgent* a = s.live[i]) a->BeforeStep();
+  for (size_t i = 0; i < s.live.slotCount(); ++i)
+    if (NavMeshAgent* a = s.live.Slot(i)) a->BeforeStep();
   s.agents->Step(dt);
-  for (size_t i = 0; i < s.live.size(); ++i)
-    if (NavMeshAgent* a = s.live[i]) a->AfterStep();
+  for (size_t i = 0; i < s.live.slotCount(); ++i)
+    if (NavMeshAgent* a = s.live.Slot(i)) a->AfterStep();
 }
 
 struct Binding {

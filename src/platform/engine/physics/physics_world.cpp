@@ -351,10 +351,12 @@ bool PhysicsWorld::DestroyCollider(ColliderHandle collider) {
     w.freeBodies.push_back(s->body);
     s->body = -1;
   }
+  // Only a dynamic body leaving can change whether the world has one: a big scene's static
+  // colliders leave without a recount of every collider each.
+  if (s->rigid && !s->rigid->isKinematicObject()) w.dynamicBodiesDirty = true;
   s->rigid.reset();
   s->object.reset();
   s->btShape.reset();
-  w.dynamicBodiesDirty = true;
   s->alive = false;
   if (++s->generation == 0) s->generation = 1;
   w.freeColliders.push_back(slot);

@@ -8,14 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
-#include "app/play.h"
+#include "play_run.h"
 
 namespace redoubt::app {
 namespace {
@@ -32,31 +29,16 @@ std::string DataFolder(int levelIndex) {
   return dir.string();
 }
 
-// Simulated seconds of the run, read from its summary line ("summary: N frames, S s real, ...").
-double SimulatedSeconds(const std::string& printed) {
-  const size_t at = printed.find(" frames, ");
-  return at == std::string::npos ? 0.0 : std::stod(printed.substr(at + 9));
-}
-
 void WholeLevel(benchmark::State& state) {
   const int levelIndex = static_cast<int>(state.range(0));
   double simulated = 0, wall = 0, cpu = 0;
   int completed = 0;
   for (auto _ : state) {
-    PlayOptions options;
-    options.runner.dataDir = DataFolder(levelIndex);
-    options.runner.contentDir = REDOUBT_BENCH_CONTENT;
-    options.runner.seed = 1;
-    options.levels = 1;
-    options.seconds = 900;
-    std::ostringstream out, err;
-    const auto start = std::chrono::steady_clock::now();
-    const std::clock_t startCpu = std::clock();
-    Play(options, out, err);
-    cpu += static_cast<double>(std::clock() - startCpu) / CLOCKS_PER_SEC;
-    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    simulated += SimulatedSeconds(out.str());
-    if (out.str().find("1 levels completed") != std::string::npos) ++completed;
+    const bench::PlayRun run = bench::PlayOneLevel(DataFolder(levelIndex), REDOUBT_BENCH_CONTENT);
+    cpu += run.cpu;
+    wall += run.wall;
+    simulated += run.simulated;
+    if (run.printed.find("1 levels completed") != std::string::npos) ++completed;
   }
   state.counters["speed"] = wall > 0 ? simulated / wall : 0;
   state.counters["speed_one_core"] = cpu > 0 ? simulated / cpu : 0;

@@ -2,12 +2,17 @@
 // firing at the player, and 50 graph-AI soldiers (the AI_Soldier template, a third each with the
 // soldier, sniper and rusher brains) engaging him as well, from their own line behind the
 // waypoint enemies. Nobody dies and nobody runs dry, so the fight stays a fight while it is
-// measured. One iteration is one whole frame at 60 frames per second.
+// measured: every health is made huge (a launcher's blast among the soldiers' rows would otherwise
+// kill a few of them, and a death is no steady frame). One iteration is one whole frame at 60 frames
+// per second; a run is 20,000 frames (five and a half minutes of the fight, after the warm-up), so
+// that rare events — a missile's strike among the soldiers, a volley of hits, a soldier's
+// relocation — are in the count.
 //
 // Goal: at most 0.5 ms a frame on one core, and no heap allocation per steady frame. Counters:
-// allocs/frame (the shared counting allocator), waypoint_firing (enemies in a fire sequence),
-// soldiers_with_target (graph-AI soldiers that have the player as their target).
-// REDOUBT_TRACE_ALLOCATIONS=1 prints where the measured frames still allocate.
+// allocs (heap allocations of the whole run, by the shared counting allocator) and allocs/frame,
+// waypoint_firing (enemies in a fire sequence), soldiers_with_target (graph-AI soldiers that have
+// the player as their target), soldiers_alive. REDOUBT_TRACE_ALLOCATIONS=1 prints where the
+// measured frames still allocate.
 
 #include <benchmark/benchmark.h>
 
@@ -70,12 +75,16 @@ struct SnowFight {
       const float z = 22.0f + static_cast<float>(i % 3);
       GameObject* go = Instantiate(soldier, {x, 0, z}, Quaternion::Euler(0, 180.0f, 0));
       go->GetComponent<AIController>()->Brain = ai::Brains::Load(brains[i % 3]);
+      if (auto* health = go->GetComponent<kit::CharacterHealth>()) health->MaxHealth = health->Health = 1e9f;
       Actor* actor = go->GetComponent<Actor>();
       actor->Side = 1;
       soldiers.push_back(actor);
     }
-    // Twenty seconds: both AIs sighted, in cover, firing, reloading and moving on.
-    for (int i = 0; i < 20 * 60; ++i) Frame();
+    // A minute and a half: both AIs sighted, in cover, firing, reloading and moving on. The fifty
+    // soldiers, made at once in rows, first see one another over the first minute or so as they
+    // turn and move, in bursts of Spawned events that grow their event lists: a start of this set-up
+    // that no level has (a wave makes a handful), so it is left out of the steady frames.
+    for (int i = 0; i < 90 * 60; ++i) Frame();
     ok = ImpactsPoolManager::instance && ImpactsPoolManager::instance->isFilled();
   }
   ~SnowFight() { World::Reset(); }
@@ -122,20 +131,26 @@ void SnowFightFrame(benchmark::State& state) {
   const long long allocations = bench::Allocations() - before;
   if (tracing) {
     bench::TraceAllocations(false);
+    std::fprintf(stderr, "=== %lld allocations in %lld measured frames\n", allocations,
+                 static_cast<long long>(state.iterations()));
     bench::ReportTracedAllocations();
   }
-  int withTarget = 0;
+  int withTarget = 0, alive = 0;
   for (Actor* a : fight.soldiers) {
     const auto* controller = a->gameObject()->GetComponent<AIController>();
     const ai::State* s = controller ? &controller->State : nullptr;
     withTarget += s && s->Target.get() == fight.player ? 1 : 0;
+    const auto* motor = a->gameObject()->GetComponent<kit::CharacterMotor>();
+    alive += motor && motor->IsAlive() ? 1 : 0;
   }
   const double frames = static_cast<double>(state.iterations());
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations));
   state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) / frames);
   state.counters["waypoint_firing"] = benchmark::Counter(static_cast<double>(firing) / frames);
   state.counters["soldiers_with_target"] = benchmark::Counter(withTarget);
+  state.counters["soldiers_alive"] = benchmark::Counter(alive);
 }
-BENCHMARK(SnowFightFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SnowFightFrame)->Iterations(20'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace redoubt

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "enemy/particle_homing.h"
+
 namespace redoubt {
 
 void ImpactsPoolManager::Awake() {
@@ -30,17 +32,15 @@ Routine ImpactsPoolManager::CreatePool(int index) {
   if (GameObject* original = entry.prefab.get()) {
     Transform* self = transform();
     entry.pooledObjs.reserve(entry.pooledObjs.size() + static_cast<size_t>(std::max(0, entry.poolSize)));
-    // Copies of an inactive template are born inactive: a pooled bullet must not wake (and play its
-    // release sound) at the parking place before it is ever fired.
-    const bool lowered = original->isTemplate() && original->activeSelf();
-    if (lowered) original->SetActive(false);
+    // Copies are born inactive: a pooled bullet must not wake (and play its release sound) at the
+    // parking place before it is ever fired.
     for (int i = 0; i < entry.poolSize; ++i) {
-      GameObject* copy = Instantiate(original, self->position(), self->rotation(), self);
+      GameObject* copy = InstantiateInactive(original, self->position(), self->rotation(), self);
       if (!copy) break;
-      copy->SetActive(false);
+      // A missile's explosions are made with it, so that its strikes create nothing.
+      if (auto* missile = copy->GetComponent<particleHoming>()) missile->MakeExplosions();
       entry.pooledObjs.emplace_back(copy);
     }
-    if (lowered) original->SetActive(true);
   }
   co_await NextFrame();
 }

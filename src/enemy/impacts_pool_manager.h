@@ -11,7 +11,7 @@
 // Other indices are free for surface impacts (`ImpactInteractable::impactObject`).
 //
 // Filling: from the first frame, one registry entry per frame, `poolSize` inactive copies of the
-// entry's template parked under the manager. Objects never come back: each deactivates itself,
+// entry's template parked under the manager (a homing missile's copy with its explosions made). Objects never come back: each deactivates itself,
 // and each slot is a ring that hands out its oldest object whether or not it is still active.
 // A slot with no objects yet (the first frames, an empty entry, an index outside the registry)
 // hands out nothing; callers skip the effect.

@@ -6,6 +6,19 @@
 #include "platform/kit/character_health.h"
 
 namespace redoubt {
+namespace {
+// Room made ahead for a blast's colliders and the healths it deals to. The colliders are shared by
+// every missile (a blast reads them all before it deals any damage, and one blast at a time runs:
+// missiles strike in their own Update), so the largest crowd any blast meets sizes them once for
+// the whole run, not once for each missile.
+constexpr size_t kBlastColliders = 256;
+constexpr size_t kBlastHealths = 64;
+
+std::vector<Collider*>& BlastOverlaps() {
+  static std::vector<Collider*> overlaps;
+  return overlaps;
+}
+}  // namespace
 
 void particleHoming::OnEnable() {
   CancelInvoke("Deactivate");
@@ -18,12 +31,27 @@ void particleHoming::OnDisable() { CancelInvoke("Deactivate"); }
 
 void particleHoming::Start() {
   if (!ps) ps = Ref<ParticleSystem>(GetComponent<ParticleSystem>());
+  MakeRoom();
+}
+
+void particleHoming::MakeRoom() {
+  if (struck_.capacity() >= kBlastHealths) return;
   collisionEvents.reserve(8);
   matching_.reserve(8);
   explosions_.reserve(8);
   spareExplosions_.reserve(8);
-  overlaps_.reserve(16);
-  struck_.reserve(16);
+  struck_.reserve(kBlastHealths);
+  if (BlastOverlaps().capacity() < kBlastColliders) BlastOverlaps().reserve(kBlastColliders);
+}
+
+void particleHoming::MakeExplosions() {
+  MakeRoom();
+  GameObject* original = explosionEffect.get();
+  if (!original || !explosions_.empty() || !spareExplosions_.empty()) return;
+  const Vector3 at = transform()->position();
+  for (int i = 0; i < kExplosions; ++i)
+    if (GameObject* spare = InstantiateInactive(original, at, Quaternion::identity()))
+      spareExplosions_.push_back(Ref<GameObject>(spare));
 }
 
 void particleHoming::SetSpeed() {
@@ -79,15 +107,17 @@ void particleHoming::Explode(const ParticleCollisionEvent& event) {
 
   // One blast, one damage per health: a character's capsule and its hit zones all lead to the same
   // health, which must not take the blast once per collider.
-  Physics::OverlapSphere(event.intersection, damageRadius, overlaps_, layerToDamage);
+  std::vector<Collider*>& overlaps = BlastOverlaps();
+  Physics::OverlapSphere(event.intersection, damageRadius, overlaps, layerToDamage);
   struck_.clear();
-  for (Collider* collider : overlaps_) {
+  for (Collider* collider : overlaps) {
     if (!collider) continue;
     Component* health = IsAi ? static_cast<Component*>(collider->GetComponentInParent<kit::CharacterHealth>())
                              : static_cast<Component*>(collider->GetComponentInParent<Character_Health>());
     if (!health || std::find(struck_.begin(), struck_.end(), health) != struck_.end()) continue;
     struck_.push_back(health);
   }
+  overlaps.clear();
   for (Component* health : struck_) {
     if (IsAi)
       static_cast<kit::CharacterHealth*>(health)->Deal(damage, false);
@@ -100,13 +130,13 @@ void particleHoming::Explode(const ParticleCollisionEvent& event) {
 // - one put away by an earlier strike;
 // - else one whose particles are all gone (it shows nothing any more, though its put-away time has
 //   not come);
-// - else, on the missile's first strike, new ones: kExplosions at once, the one returned and the
-//   others put away, so that later strikes find theirs made;
+// - else, when the missile has none (one the impact pool did not make, at its first strike), new
+//   ones: kExplosions at once, one taken and the others kept for later strikes;
 // - else the oldest one still showing, restarted here (as the impact pools hand out their oldest
 //   object whether or not it is still in use).
-// A missile thus makes its explosions once and no strike after the first creates an object. (In
-// the 50-enemy benchmark level a missile had three explosions showing at once twice in nine
-// minutes, never more.)
+// A missile thus makes its explosions once: a pooled one with the pool, any other at its first
+// strike. (In the 50-enemy benchmark level a missile had three explosions showing at once twice in
+// nine minutes, never more.)
 GameObject* particleHoming::TakeExplosion(Vector3 point) {
   GameObject* boom = nullptr;
   while (!boom && !spareExplosions_.empty()) {
@@ -121,13 +151,11 @@ GameObject* particleHoming::TakeExplosion(Vector3 point) {
     boom = live;
   }
   if (!boom && explosions_.empty()) {
-    for (int i = 1; i < kExplosions; ++i) {
-      GameObject* spare = Instantiate(explosionEffect.get(), point, Quaternion::identity());
-      if (!spare) break;
-      PutAway(spare);
-      spareExplosions_.push_back(Ref<GameObject>(spare));
+    MakeExplosions();
+    if (!spareExplosions_.empty()) {
+      boom = spareExplosions_.back().get();
+      spareExplosions_.pop_back();
     }
-    return Instantiate(explosionEffect.get(), point, Quaternion::identity());
   }
   while (!boom && !explosions_.empty()) {
     boom = explosions_.front().instance.get();

@@ -3,9 +3,10 @@
 //
 // Enabled, it puts itself away after `deactivationTime` scaled seconds. Its particle flies along
 // the missile's forward direction at the particle system's start speed; where it strikes a
-// collider, an instance of `explosionEffect` is played at the point (the missile makes three at its
-// first strike and reuses them, see TakeExplosion; each is put away, deactivated,
-// `explosionLifetime` scaled seconds after its strike, and destroyed with the missile), `explosionSound`
+// collider, an instance of `explosionEffect` is played at the point (the missile has three, made
+// with it in the impact pool, else at its first strike, and reuses them, see TakeExplosion; each is
+// put away, deactivated, `explosionLifetime` scaled seconds after its strike, and destroyed with the
+// missile), `explosionSound`
 // plays, and every health on or above a collider within `damageRadius` takes `damage` once (a
 // character whose capsule and hit zones are all inside takes it once, not once per collider): the
 // kit health of characters for a missile fired by an enemy (`IsAi`), the game's Character_Health
@@ -50,6 +51,10 @@ class particleHoming : public Component {
   void Deactivate();
   /// Puts away the explosions whose lifetime is over.
   void PutAwayExplosions();
+  /// Makes the missile's explosions (born inactive, so nothing plays) and the room its strikes
+  /// use, unless they are made already: the impact pool calls it for each missile it makes, so
+  /// that no strike of a pooled missile creates an object or allocates.
+  void MakeExplosions();
 
   void OnEnable() override;
   void OnDestroy() override;
@@ -61,7 +66,9 @@ class particleHoming : public Component {
   void Explode(const ParticleCollisionEvent& event);
   GameObject* TakeExplosion(Vector3 point);
   void PutAway(GameObject* boom);
-  /// Explosions a missile makes, all at its first strike (see TakeExplosion).
+  /// Reserves what a flight and its strikes use, once.
+  void MakeRoom();
+  /// Explosions a missile makes, all at once (see MakeExplosions and TakeExplosion).
   static constexpr int kExplosions = 3;
   struct Live {
     Ref<GameObject> instance;
@@ -69,7 +76,6 @@ class particleHoming : public Component {
   };
   std::vector<Live> explosions_;             // playing, oldest first
   std::vector<Ref<GameObject>> spareExplosions_;  // put away, ready for the next strike
-  std::vector<Collider*> overlaps_;
   std::vector<Component*> struck_;  // the healths one blast deals to, each once
   std::vector<ParticleCollisionEvent> matching_;
 };

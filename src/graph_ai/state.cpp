@@ -69,6 +69,10 @@ void LayerState::EndUpdate() {
   CurrentEvents.clear();
   // Swapping keeps both lists' room, so a steady stream of events allocates nothing.
   std::swap(CurrentEvents, FutureEvents);
+  // Room for a few events from the layer's first frame on, so that its first events (a quiet
+  // character's first hit, minutes into a fight) allocate nothing.
+  if (FutureEvents.capacity() == 0) FutureEvents.reserve(4);
+  if (CurrentEvents.capacity() == 0) CurrentEvents.reserve(4);
 }
 
 void LayerState::Add(const EventDesc& desc) {

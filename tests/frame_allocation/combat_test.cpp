@@ -1,6 +1,7 @@
 // Shots and strikes in a level once its pools are filled: a fire controller's first shot with a
-// projectile it has not used before allocates nothing, and a homing missile makes its explosions at
-// its first strike only.
+// projectile it has not used before allocates nothing, a missile of the impact pool has its
+// explosions from the start so that its first strike allocates nothing either, and any other
+// homing missile makes its explosions at its first strike only.
 
 #include <string>
 
@@ -57,7 +58,8 @@ class MissileExplosions : public AITest {
  protected:
   void SetUp() override {
     AITest::SetUp();
-    ASSERT_TRUE(SceneManager::LoadSceneImmediate("Test_AI_Skirmish"));
+    LoadSkirmish();
+    pooled = Explosions().made;
     missile = GameObject::Create("Missile");
     missile->SetActive(false);
     auto* ps = missile->AddComponent<ParticleSystem>();
@@ -68,15 +70,23 @@ class MissileExplosions : public AITest {
     homing->IsAi = true;
     homing->layerToDamage = 1024;
   }
-  // Fires the missile at the wall (its face at z 15.5) from x, and runs until it has struck.
-  void Strike(float x) {
-    missile->transform()->SetPosition({x, 1.5f, 10});
-    missile->SetActive(true);
-    ASSERT_GT(RunUntil([&] { return !missile->activeSelf(); }, 1), 0);
+  // Fires `shot` (by default the missile made here) at the wall (its face at z 15.5) from x, and
+  // runs until it has struck.
+  void Strike(float x, GameObject* shot = nullptr) {
+    if (!shot) shot = missile;
+    shot->transform()->SetPositionAndRotation({x, 1.5f, 10}, Quaternion::identity());
+    shot->SetActive(true);
+    ASSERT_GT(RunUntil([&] { return !shot->activeSelf(); }, 1), 0);
   }
   struct Count {
     int made = 0, showing = 0;
   };
+  // Those of the missiles the impact pool made are not counted in `made`.
+  Count Made() const {
+    Count n = Explosions();
+    n.made -= pooled;
+    return n;
+  }
   static Count Explosions() {
     Count n;
     for (const auto& root : SceneManager::GetActiveScene()->roots())
@@ -95,23 +105,50 @@ class MissileExplosions : public AITest {
   }
   GameObject* missile = nullptr;
   particleHoming* homing = nullptr;
+  int pooled = 0;  // explosions the pool's missiles came with
 };
+
+TEST_F(MissileExplosions, APooledMissileComesWithItsOwnAndItsFirstStrikeAllocatesNothing) {
+  ImpactsPoolManager& pools = *ImpactsPoolManager::instance;
+  const int missiles = static_cast<int>(pools.objRegistry[ImpactsPoolManager::HomingMissileSlot].pooledObjs.size());
+  ASSERT_GE(missiles, 2);
+  EXPECT_EQ(pooled, 3 * missiles) << "three a missile, made with the pool";
+  EXPECT_EQ(Explosions().showing, 0) << "made put away";
+
+  // A first pooled missile warms what any flight uses (waking, the delayed put-away, the blast's
+  // query, the one-shot sound); once it is over, the second one's flight and first strike allocate
+  // nothing.
+  Strike(-2, pools.GetPrefab(ImpactsPoolManager::HomingMissileSlot));
+  Frames(6 * 60);
+  GameObject* second = pools.GetPrefab(ImpactsPoolManager::HomingMissileSlot);
+  // The name of what it struck goes to the log, whose lines this test's log watch keeps.
+  Debug::SetLogEnabled(false);
+  const long long before = bench::Allocations();
+  Strike(2, second);
+  const long long allocations = bench::Allocations() - before;
+  Debug::SetLogEnabled(true);
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(Explosions().made, pooled) << "no explosion made at a strike";
+  GameObject* shown = ShowingAt(2);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->GetComponent<ParticleSystem>()->IsAlive()) << "it plays";
+}
 
 TEST_F(MissileExplosions, TheFirstStrikeMakesThemAllAndLaterStrikesReuseThem) {
   Strike(-3);
-  EXPECT_EQ(Explosions().made, 3) << "made at the first strike";
+  EXPECT_EQ(Made().made, 3) << "made at the first strike";
   EXPECT_EQ(Explosions().showing, 1);
   ASSERT_NE(ShowingAt(-3), nullptr);
 
   Strike(-1);
   Strike(1);
-  EXPECT_EQ(Explosions().made, 3);
+  EXPECT_EQ(Made().made, 3);
   EXPECT_EQ(Explosions().showing, 3) << "the two put away at the first strike";
 
   // A fourth strike while all three still show: the oldest one moves to it.
   GameObject* oldest = ShowingAt(-3);
   Strike(3);
-  EXPECT_EQ(Explosions().made, 3);
+  EXPECT_EQ(Made().made, 3);
   EXPECT_EQ(ShowingAt(3), oldest);
   EXPECT_EQ(ShowingAt(-3), nullptr);
 
@@ -119,7 +156,7 @@ TEST_F(MissileExplosions, TheFirstStrikeMakesThemAllAndLaterStrikesReuseThem) {
   Frames(160);
   ASSERT_EQ(Explosions().showing, 3) << "not yet put away";
   Strike(0);
-  EXPECT_EQ(Explosions().made, 3);
+  EXPECT_EQ(Made().made, 3);
   GameObject* fresh = ShowingAt(0);
   ASSERT_NE(fresh, nullptr);
   EXPECT_TRUE(fresh->GetComponent<ParticleSystem>()->IsAlive()) << "played again";

@@ -132,4 +132,13 @@ GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion
   return Ref<GameObject>(copy).get();
 }
 
+GameObject* InstantiateInactive(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+  // Switched off before anything of it wakes: neither Awake nor OnEnable runs here.
+  detail::State().wakeSuppressed++;
+  GameObject* copy = Instantiate(original, position, rotation, parent);
+  if (copy) copy->SetActive(false);
+  detail::State().wakeSuppressed--;
+  return copy;
+}
+
 }  // namespace redoubt

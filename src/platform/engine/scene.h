@@ -141,6 +141,10 @@ GameObject* LoadFromText(std::string_view name, std::string_view text, std::vect
 /// The copy goes under `parent`, or to the root of the active scene; it is named "<name>(Clone)".
 GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
 GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+/// As Instantiate, but the copy is born inactive (activeSelf false) whatever the original's state:
+/// nothing of it wakes until it is activated. For objects made ahead of use (pools, effects).
+GameObject* InstantiateInactive(const GameObject* original, Vector3 position, Quaternion rotation,
+                                Transform* parent = nullptr);
 /// Copies the object of a component and returns the copy's component at the same place.
 template <class T>
 T* Instantiate(const T* original, Transform* parent = nullptr) {

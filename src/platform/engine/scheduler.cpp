@@ -138,9 +138,12 @@ namespace {
 //
 // A free frame holds the link to the next free frame of its class, so that putting a frame away
 // never allocates. When a class has no free frame, as many new frames are made as the class has
-// made so far (one the first time): the frames of a class double each time more routines of that
-// size run at once than ever before. A steady game, whose number of routines running at once wobbles
-// around some level, then stops allocating soon after start instead of once for every new peak.
+// made so far (kFirstFrames the first time): the frames of a class double each time more routines
+// of that size run at once than ever before. A steady game, whose number of routines running at once
+// wobbles around some level, then stops allocating soon after start instead of once for every new
+// peak; the first batch spares the small classes (a routine or two of a kind per character) the
+// doublings from one to eight frames in the middle of play.
+constexpr std::size_t kFirstFrames = 8;
 constexpr std::size_t kFrameStep = 64;
 constexpr std::size_t kFrameClasses = 32;
 struct FreeFrame {
@@ -162,7 +165,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
   if (c >= kFrameClasses) return ::operator new(size);
   FrameClassState& frames = Frames(c);
   if (!frames.free) {
-    const std::size_t add = frames.made > 0 ? frames.made : 1;
+    const std::size_t add = frames.made > 0 ? frames.made : kFirstFrames;
     for (std::size_t i = 0; i < add; ++i)
       frames.free = new (::operator new((c + 1) * kFrameStep)) FreeFrame{frames.free};
     frames.made += add;
@@ -403,6 +406,14 @@ void ResetScheduler() {
   w.scheduled.clear();
   w.endOfFrame.clear();
   w.scratch.clear();
+  // Tables with room for a busy level's routines and delayed calls (a fight of a hundred
+  // characters keeps about 130 of each at once), made with the world, so that a new peak in the
+  // middle of play does not grow them.
+  constexpr size_t kAhead = 256;
+  for (auto* table : {&w.freeRoutines, &w.freeInvocations}) table->reserve(kAhead);
+  for (auto* list : {&w.scheduled, &w.endOfFrame, &w.scratch}) list->reserve(2 * kAhead);
+  w.routines.reserve(kAhead);
+  w.invocations.reserve(kAhead);
 }
 
 }  // namespace detail

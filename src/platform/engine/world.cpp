@@ -55,6 +55,12 @@ void RunStarts() {
     if (!c->isActiveAndEnabled() || detail::Lifecycle::HasStarted(c)) continue;
     detail::Lifecycle::RunStart(c);
   }
+  // The queue gets back the buffer that has grown: alternating the two would make each grow on
+  // its own, and a pooled object's first wake, frames later, would allocate.
+  if (w.startQueue.empty()) {
+    w.startScratch.clear();
+    w.startQueue.swap(w.startScratch);
+  }
 }
 
 void RunFixedSteps() {

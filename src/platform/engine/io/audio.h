@@ -70,7 +70,13 @@ class AudioSource : public Component {
   State state_ = State::Stopped;
   double startedAt_ = 0;    // real time of Play, moved on by pauses
   double pausedAt_ = 0;
-  std::vector<double> oneShotEnds_;  // real times
+  // Real times. Room for a few is made with the source, so that a pooled source's first one-shot
+  // (a missile's blast, a shot's sound) allocates nothing.
+  std::vector<double> oneShotEnds_ = [] {
+    std::vector<double> ends;
+    ends.reserve(4);
+    return ends;
+  }();
 };
 
 }  // namespace redoubt

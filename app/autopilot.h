@@ -31,7 +31,8 @@
 //   less skilled; the thumb lifts at the end of a stroke and comes down again, and lifts as soon as
 //   the assistance takes over (a finger left on the pad would keep the assistance from steering).
 //   When it sees no enemy while some are alive it sweeps the view slowly, as a person turning
-//   toward the shots would.
+//   toward the shots would. An enemy who comes close (8 m) is the one it turns to, even while the
+//   assistance holds a farther one: the fire finger lifts and the thumb turns the view to him.
 // - skill (0 … 1) sets the reaction time (0.9 s at 0, 0.2 s at 1), the burst length and how often
 //   and how far the hand flicks; the seed sets every random choice, so a run repeats exactly.
 //
@@ -116,6 +117,9 @@ class Autopilot {
   /// Drags toward a point `offset` pixels from the crosshair, in proportion to the distance.
   void DragToward(double now, Vector2 offset);
   void Look(double now, const kit::ThirdPersonCamera& camera);
+  /// An enemy close to the player is in view while the aim assistance holds a farther one: the one
+  /// to turn to first.
+  bool CloseThreat(const kit::ThirdPersonCamera& camera);
   /// The shell's screens: a rating asked for, the special box's offer, the shop. True when one of
   /// them took this frame.
   bool Shell(double now);
@@ -156,6 +160,7 @@ class Autopilot {
   float padStrokeLength_ = 0;
   double padDownAfter_ = 0;   // the thumb comes back down after a lift
   ObjectId seen_;             // the enemy turned toward
+  float seenDistance_ = 0;    // its distance from the player, metres
   double seenSince_ = -1;     // reaction: turning starts a moment after an enemy is seen
   double unseenSince_ = -1;
   Ref<GameObject> lastSeen_;  // the enemy last seen, and its aim point then

@@ -43,7 +43,8 @@ constexpr double kTargetLostLift = 0.25;
 void Autopilot::Fight(double now) {
   auto* cameraObject = GameObject::FindWithTag("MainCamera");
   auto* camera = cameraObject ? cameraObject->GetComponent<kit::ThirdPersonCamera>() : nullptr;
-  const bool target = camera && camera->AimAssistTarget();
+  // One close by goes first: the crosshair leaves the farther enemy the assistance holds.
+  const bool target = camera && camera->AimAssistTarget() && !CloseThreat(*camera);
   // The assistance steers only while no finger is on the pad: the thumb lifts as it takes over.
   if (target || fire_ == Finger::Down) LiftPad();
   if (fire_ == Finger::Up) {

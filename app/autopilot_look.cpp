@@ -35,6 +35,12 @@ constexpr double kRemember = 5.0;
 constexpr float kNearEnough = 12.0f;
 // Degrees short of a view limit at which a sweep turns back.
 constexpr float kSweepEdge = 2.0f;
+// Metres within which an enemy counts as the nearest danger: the eye goes to him before any other.
+constexpr float kCloseRange = 8.0f;
+
+// How much an enemy's offset from the crosshair counts when choosing whom to turn to: the nearer he
+// is to the player, the less (one at arm's length is turned to however far off the crosshair).
+float Nearness(float distance) { return std::clamp(distance / kCloseRange, 0.2f, 1.0f); }
 
 }  // namespace
 
@@ -59,12 +65,15 @@ bool Autopilot::SeenEnemy(const kit::ThirdPersonCamera& camera, Vector2& offset)
         if (screen.z <= 0.1f || !OnScreen({screen.x, screen.y})) return;
         if (kit::IsObstructed(kit::PhysicsStaticWorld::Instance(), eye, at, assist.SightTolerance, self)) return;
         const Vector2 off{screen.x - cross.x, screen.y - cross.y};
-        // The enemy already turned toward keeps the eye unless another is much nearer the crosshair.
-        const float score = off.magnitude() * (go->id() == seen_ ? 0.6f : 1.0f);
+        // The enemy already turned toward keeps the eye unless another is much nearer the crosshair,
+        // or much nearer the player.
+        const float distance = self ? Vector3::Distance(self->transform()->position(), go->transform()->position()) : range;
+        const float score = off.magnitude() * (go->id() == seen_ ? 0.6f : 1.0f) * Nearness(distance);
         if (bestId == ObjectId{} || score < best) {
           best = score;
           bestId = go->id();
           offset = off;
+          seenDistance_ = distance;
           lastSeenPoint_ = at;
           lastSeen_ = go;
         }
@@ -72,6 +81,19 @@ bool Autopilot::SeenEnemy(const kit::ThirdPersonCamera& camera, Vector2& offset)
       false);
   seen_ = bestId;
   return bestId != ObjectId{};
+}
+
+bool Autopilot::CloseThreat(const kit::ThirdPersonCamera& camera) {
+  GameObject* target = camera.AimAssistTarget();
+  const kit::CharacterMotor* motor = camera.Target.get();
+  if (!target || !motor) return false;
+  const Vector3 player = motor->transform()->position();
+  if (Vector3::Distance(player, target->transform()->position()) <= kCloseRange) return false;
+  Vector2 offset;
+  const ObjectId before = seen_;
+  const bool close = SeenEnemy(camera, offset) && !(seen_ == target->id()) && seenDistance_ <= kCloseRange;
+  if (!close) seen_ = before;
+  return close;
 }
 
 void Autopilot::Look(double now, const kit::ThirdPersonCamera& camera) {

@@ -1,9 +1,11 @@
 # The campaign as a player meets it, played by the autopilot through the real executable.
-# -DREDOUBT=exe -DWORK=dir -DSEED=n -DMODE=fifteen|repeat
+# -DREDOUBT=exe -DWORK=dir -DSEED=n -DMODE=fifteen|repeat|choices [-DPYTHON=exe -DSOURCE=dir]
 #   fifteen: fresh data, all fifteen levels, Desert then Snow (unlocked by the world map's rules), the
 #            stored keys and indices after the last level, a report line per level.
 #   repeat:  data standing at Snow_1, the whole level played twice with the same seed: the same trace
 #            to the byte.
+#   choices: data standing at Snow_1, the five Snow levels; in Snow_5 the soldiers take cover, change
+#            cover, search and throw a grenade (tools/snow_choices.py reads the trace).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -83,6 +85,15 @@ elseif(MODE STREQUAL "repeat")
   string(LENGTH "${first}" size)
   if(size LESS 1000)
     message(FATAL_ERROR "the trace is too short to show anything (${size} bytes)")
+  endif()
+elseif(MODE STREQUAL "choices")
+  stand_at_snow_1()
+  play(5 ${WORK}/trace.jsonl)
+  expect("${out}" "match  level Snow_5: ")
+  execute_process(COMMAND ${PYTHON} ${SOURCE}/tools/snow_choices.py ${WORK}/trace.jsonl --level Snow_5
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE choices ERROR_VARIABLE missing)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${missing}found:\n${choices}")
   endif()
 else()
   message(FATAL_ERROR "unknown MODE ${MODE}")

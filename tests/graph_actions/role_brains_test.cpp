@@ -1,16 +1,20 @@
 // The sniper's and the rusher's shipped graphs: they load without a problem, and over stand-in
 // characters on open ground they engage as their roles say — the sniper fires from afar and backs
-// off from an enemy who comes too close, the rusher breaks to a side, comes in and strikes.
+// off from an enemy who comes too close, the rusher breaks to a side, stands off in front of him
+// and strikes when he is within reach.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "action_fixture.h"
 #include "graph_ai/brain_asset.h"
+#include "platform/engine/trace.h"
 #include "platform/kit/box_world.h"
 #include "platform/kit/gun.h"
+#include "platform/kit/melee.h"
 
 namespace redoubt::ai {
 namespace {
@@ -89,7 +93,8 @@ TEST_P(RoleDecisions, EveryNodeNamesACatalogueClassAndEveryTriggerLeadsSomewhere
     }
     EXPECT_NE(NodeClasses::Find(node.Name), nullptr) << node.Name;
     if (node.HasLimitedTime) {
-      EXPECT_GT(brain->GetNodeTrigger(node.TimeOutTrigger)->Target, 0) << node.Name << " times out to nowhere";
+      const std::int32_t to = brain->GetNodeTrigger(node.TimeOutTrigger)->Target;
+      EXPECT_TRUE(to > 0 || to == ExitID || to == FailID) << node.Name << " times out to nowhere";
     }
   }
 }
@@ -107,6 +112,14 @@ TEST_F(SniperDecisions, FiresFromAfarAndBacksOffFromAnEnemyWhoComesClose) {
   EXPECT_EQ(Situation(), "Engage");
   EXPECT_GT(self_->calls.fire, 0) << "no cover around: it fires from where it stands";
   EXPECT_GT(self_->calls.moveTarget.z, -1.0f) << "at 20 m it has no reason to back away";
+  // Having fired from the open it moves on, as it does from a cover: one that stayed where it fired
+  // from was never found behind a cover the player could not see past.
+  std::string transitions;
+  Trace::SetObserver([](std::string_view line, void* user) { *static_cast<std::string*>(user) += line; }, &transitions);
+  Run(6.0f);
+  Trace::SetObserver(nullptr, nullptr);
+  EXPECT_NE(transitions.find(R"("from":"BurstFire#)"), std::string::npos) << "it fired again";
+  EXPECT_NE(transitions.find(R"("to":"MoveToRandomAgainst#)"), std::string::npos) << "and moved on after";
 
   // He comes within 6 m: the next look for a far cover fails and the sniper backs away.
   enemy_->SetPosition({0, 0, 6});
@@ -119,19 +132,31 @@ TEST_F(SniperDecisions, FiresFromAfarAndBacksOffFromAnEnemyWhoComesClose) {
 
 using RusherDecisions = RoleDecisions;
 
-TEST_F(RusherDecisions, BreaksToASideComesInAndStrikes) {
+TEST_F(RusherDecisions, BreaksToASideStandsOffInFrontAndStrikesWithinReach) {
   Load("rusher");
+  self_->weapon.RightMelee = GameObject::Create("RifleButt")->AddComponent<kit::BaseMelee>();
   Run(0.5f);
   enemy_->SetPosition({0, 0, 12});
   Run(3.5f);
   EXPECT_EQ(Situation(), "Engage");
-  EXPECT_EQ(Node(), "Approach") << "after its break to a side it goes in";
+  EXPECT_TRUE(Node() == "MaintainDistance" || Node() == "BurstFire") << Node() << ": after its break to a side it goes in";
   EXPECT_GT(self_->calls.moveTarget.z, 6.0f) << "toward the enemy";
+  EXPECT_FLOAT_EQ(self_->calls.moveSpeed, 2.0f) << "at a sprint from afar";
 
-  // Within reach: a strike (the stand-in's rifle has no melee part, so close-range bursts).
+  // 4 m short of him it stands and fires: it does not go round his cover into his flank.
+  self_->SetPosition({0, 0, 8});
+  const int movesBefore = self_->calls.moveTo + self_->calls.movement;
+  const int shotsBefore = self_->calls.fire;
+  Run(3.0f);
+  EXPECT_EQ(self_->calls.moveTo + self_->calls.movement, movesBefore) << "within 3.5 to 6 m it holds its place";
+  EXPECT_GT(self_->calls.fire, shotsBefore);
+
+  // He comes within reach: the rifle's butt.
   self_->SetPosition({0, 0, 10.5f});
-  Run(1.5f);
-  EXPECT_GT(self_->calls.fire + self_->calls.melee, 0);
+  const int strikesBefore = self_->calls.melee;
+  Run(0.5f);
+  EXPECT_EQ(Node(), "Hit");
+  EXPECT_GT(self_->calls.melee, strikesBefore);
   EXPECT_EQ(Situation(), "Engage");
 }
 

@@ -5,16 +5,18 @@
 //
 // writes content/brains/sniper.json and content/brains/rusher.json; run it after changing a graph
 // below, and commit the files it writes. Both share the soldier's situations (Idle: the patrol or a
-// guard's turn; Hunt: a search from where the target was last seen; Alarm: a search from a noise or
-// a hit) and differ in how they engage:
+// guard's turn; Hunt: a grenade at a target hiding behind a cover, then a search from where he was
+// last seen; Alarm: a search from a noise or a hit; either search 20 s at most) and differ in how
+// they engage:
 // - The sniper keeps its distance: it takes the nearest cover against its target that is at least
 //   12 m from him, fires one aimed burst from there, reloads and relocates (leaves the cover, moves
 //   a few metres aside keeping the target in sight, and takes the cover nearest to where it came
-//   out). Without a cover that far from the target it keeps 14 to 30 m from him a moment and fires
-//   from there; a target lost from sight close to it makes it do the same.
-// - The rusher closes in: it breaks to a side of its target, then comes at him round the open end
-//   of his cover, strikes with the weapon's melee part within reach (for a second at most) and fires
-//   short bursts at close range, then goes in again.
+//   out). Without a cover that far from the target (or one it cannot get into) it keeps 14 to 30 m
+//   from him a moment, fires from there and relocates the same way; a target lost from sight close
+//   to it makes it keep its distance too.
+// - The rusher closes in: it breaks to a side of its target, then sprints at him and stays 3.5 to
+//   6 m from him, in front of his cover, firing short bursts; a target within reach (1.8 m) gets
+//   the weapon's melee part (for a second at most).
 
 #include <cstdio>
 #include <fstream>
@@ -33,6 +35,8 @@ namespace {
 Value Builtin(BuiltinValue b) { return Value::Builtin(b); }
 Value Speed(int s) { return Value::Enum(ValueType::Speed, s); }
 constexpr int kWalk = 0, kRun = 1, kSprint = 2;
+// Longest search, seconds.
+constexpr float kSearchSeconds = 20;
 
 /// The situations both roles share; `engage` is filled by the role.
 struct Situations {
@@ -58,8 +62,19 @@ Situations Shared(GraphAuthor& g, const char* layerName, float walkDistance) {
                                        {{"InitialPosition", Builtin(BuiltinValue::TargetPosition)},
                                         {"WalkDistance", Value(walkDistance)}},
                                        {0, 0});
+  // One who hides behind a cover gets a grenade first, then the search.
+  const std::int32_t grenade =
+      g.Action(s.hunt, "ThrowGrenade", {{"Target", Builtin(BuiltinValue::TargetPosition)}}, {0, -150});
+  const std::int32_t hidden =
+      g.Expression(s.hunt, "AnyInvisibleCoverAt",
+                   {{"Position", Builtin(BuiltinValue::TargetPosition)}, {"Radius", Value(2.0f)}}, {-200, -150});
+  g.OnEntryCondition(s.hunt, "Behind cover", hidden, true, grenade);
+  g.OnSuccess(grenade, search);
   g.Start(s.hunt, search);
   g.OnSuccess(search, ExitID);
+  // A search has an end even in a level full of places to look: back to the patrol, in sight of the
+  // enemy's side again.
+  g.TimeOut(search, kSearchSeconds, ExitID);
 
   const std::int32_t alarmed = g.OnEvent(s.idle, "Alarm", AIEvent::Search, s.alarm);
   const std::int32_t alarmSearch = g.Action(
@@ -67,6 +82,7 @@ Situations Shared(GraphAuthor& g, const char* layerName, float walkDistance) {
       {0, 0});
   g.Start(s.alarm, alarmSearch);
   g.OnSuccess(alarmSearch, ExitID);
+  g.TimeOut(alarmSearch, kSearchSeconds, ExitID);
 
   g.OnEvent(s.idle, "Enemy spotted", AIEvent::NewTarget, s.engage);
   g.OnEvent(s.idle, "Enemy seen again", AIEvent::TargetVisible, s.engage);
@@ -150,6 +166,8 @@ Brain Sniper() {
   g.OnFailure(perch, keepAway);
   g.OnSuccess(takePerch, arm);
   g.OnFailure(takePerch, keepAway);
+  // A cover it cannot reach (or one it stands beside without getting into) is given up.
+  g.TimeOut(takePerch, 8, keepAway);
   g.OnSuccess(arm, shot);
   g.OnFailure(arm, FailID);
   g.OnSuccess(shot, reload);
@@ -159,7 +177,8 @@ Brain Sniper() {
   g.OnSuccess(leave, aside);
   g.OnSuccess(aside, perch);
   g.TimeOut(aside, 3, perch);
-  g.OnSuccess(openShot, perch);
+  // Fired from the open, it moves on as well: a sniper that stays where it fired from is found.
+  g.OnSuccess(openShot, aside);
   g.OnFailure(openShot, FailID);
   g.TimeOut(keepAway, 2.5f, openShot);
   // An enemy out of sight but near where he was last seen: away from there first.
@@ -184,13 +203,18 @@ Brain Rusher() {
                                        {"MaxDistance", Value(8.0f)},
                                        {"Speed", Speed(kSprint)}},
                                       {0, 150});
-  const std::int32_t charge = g.Action(e, "Approach",
-                                       {{"Position", Builtin(BuiltinValue::TargetPosition)},
-                                        {"StopDistance", Value(1.8f)},
-                                        {"WalkDistance", Value(0.0f)},
-                                        {"CoverSideDistance", Value(2.0f)},
-                                        {"Facing", Builtin(BuiltinValue::Target)}},
-                                       {0, 300});
+  // In close: a sprint at the target that stops 3.5 to 6 m short of him, in front of his cover,
+  // where he can answer it.
+  const std::int32_t closeIn = g.Action(e, "MaintainDistance",
+                                        {{"Position", Builtin(BuiltinValue::TargetPosition)},
+                                         {"MinDistance", Value(3.5f)},
+                                         {"MaxDistance", Value(6.0f)},
+                                         {"ChargeDistance", Value(8.0f)},
+                                         {"AvoidSpeed", Speed(kWalk)},
+                                         {"FollowSpeed", Speed(kRun)},
+                                         {"ChargeSpeed", Speed(kSprint)},
+                                         {"Facing", Builtin(BuiltinValue::Target)}},
+                                        {0, 300});
   const std::int32_t strike = g.Action(e, "Hit", {}, {0, 450});
   const std::int32_t closeFire = g.Action(e, "BurstFire",
                                           {{"Target", Builtin(BuiltinValue::AimTarget)},
@@ -199,19 +223,24 @@ Brain Rusher() {
                                            {"Duration", Value(0.7f)}},
                                           {200, 450});
   const std::int32_t reload = g.Action(e, "Reload", {}, {400, 450});
+  // Within reach (the target came to it): the rifle's butt.
+  const std::int32_t withinReach =
+      g.Expression(e, "IsWithinRange",
+                   {{"Position", Builtin(BuiltinValue::TargetPosition)}, {"Min", Value(0.0f)}, {"Max", Value(1.8f)}},
+                   {-200, 450});
   g.Start(e, arm);
   g.OnSuccess(arm, flank);
   g.OnFailure(arm, FailID);
-  g.OnSuccess(flank, charge);
-  g.TimeOut(flank, 2.5f, charge);
-  g.OnSuccess(charge, strike);
-  g.TimeOut(charge, 6, closeFire);
-  g.OnFailure(strike, closeFire);
-  g.TimeOut(strike, 1, closeFire);
-  g.OnSuccess(closeFire, charge);
+  g.OnSuccess(flank, closeIn);
+  g.TimeOut(flank, 2.5f, closeIn);
+  g.TimeOut(closeIn, 2, closeFire);
+  g.OnSuccess(closeFire, closeIn);
   g.OnFailure(closeFire, reload);
-  g.OnSuccess(reload, charge);
+  g.OnSuccess(reload, closeIn);
   g.OnFailure(reload, FailID);
+  for (std::int32_t node : {closeIn, closeFire}) g.OnCondition(node, "Within reach", withinReach, true, strike);
+  g.OnFailure(strike, closeFire);
+  g.TimeOut(strike, 1, closeIn);
   Arms(g);
   return std::move(g.brain);
 }

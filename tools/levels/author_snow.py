@@ -46,10 +46,12 @@ LEVELS = {
                     ("Rock_Ridge_East", 15.5, 5, 1.5, 8, 2.5)],
             drums=[("Drum_Centre", 1.5, 3), ("Drum_Left", -8, 7.5), ("Drum_Right", 7.5, 11)],
             # No graph-AI soldiers here yet: behind its tall covers they outlast the autopilot.
-            soldiers=False,
+            soldiers=True,
             extra_waves=[]),
     4: dict(xp=75, win=750, kill=36, chest=750,
-            spots=dict(A=(-5, 5.8, False), B=(0, 7.8, False), C=(7.25, 5.8, True), D=(-10, 9.8, False), E=(11, 9.8, True)),
+            # C low: a tall cover there hid the flank's tall cover E from the player's forward covers,
+            # and whoever fought from beside E outlasted his aim.
+            spots=dict(A=(-5, 5.8, False), B=(0, 7.8, False), C=(7.25, 5.8, False), D=(-10, 9.8, False), E=(11, 9.8, True)),
             blocks=[("Ice_Block", 12.5, 2, 3, 3, 2), ("Rock_Ridge_West", -16, 6, 1.5, 8, 2.5),
                     ("Rock_Ridge_East", 16, 6, 1.5, 8, 2.5)],
             drums=[("Drum_Centre", 1.5, 3.5), ("Drum_Left", -8, 7.5), ("Drum_Right", 6, 10.5)],
@@ -57,10 +59,14 @@ LEVELS = {
             # cover, could outlast the player's aim for good.
             drop_guards=["Guard_Right"],
             # No graph-AI soldiers here yet: beside its tall covers they outlast the autopilot.
-            soldiers=False,
+            soldiers=True,
             extra_waves=[]),
     5: dict(xp=90, win=900, kill=40, chest=900,
-            spots=dict(A=(-4, 5.8, False), B=(2.25, 7.8, True), C=(4, 5.8, False), D=(-9, 9.8, False), E=(11, 9.8, True)),
+            # D out on the left: its cover shields the soldier from the player's start, not from the
+            # right-hand forward cover he advances to while the soldiers come in; the soldier, on
+            # that side, takes it first and has to change cover once the player is there.
+            spots=dict(A=(-4, 5.8, False), B=(2.25, 7.8, True), C=(4, 5.8, False), D=(-13.5, 7.8, False), E=(11, 9.8, True)),
+            soldiers_at=dict(Soldier=(-12, 12, [(-14, 12.5), (-9, 13)])),
             blocks=[("Ice_Block", 12.5, 3, 3, 3, 2), ("Rock_Ridge_West", -16, 6, 1.5, 9, 2.5),
                     ("Rock_Ridge_East", 16, 6, 1.5, 9, 2.5)],
             drums=[("Drum_Centre", 1.5, 3), ("Drum_Left", -8, 7.5), ("Drum_Right", 9, 11.5)],
@@ -103,6 +109,10 @@ def box(name, pos, size, layer=0, center=None, extra=()):
             "components": [{"type": "BoxCollider", "fields": fields}, *extra]}
 
 
+# Search zones of every Snow level as (name, centre (x, z), size (x, z)).
+SEARCH_ZONES = [("Search_Field", (0, 2.5), (16, 3)), ("Search_Rear", (0, 13.5), (20, 4))]
+
+
 def ground(n, frame_cover, frame_drum):
     """The ice field: floor and walls, the player's side as in the frame, the enemy side per level."""
     L = LEVELS[n]
@@ -132,9 +142,15 @@ def ground(n, frame_cover, frame_drum):
         else:
             out.append(cover("Cover_Low_" + letter, x, z - 0.8, False, True))
     for name, x in (("Cover_Low_Forward_First", 2.5), ("Cover_Low_Forward_Second", -2.5)):
-        o = cover(name, x, -0.5, False, False)
-        o["components"] = [c for c in o["components"] if c["type"] != "Cover"]
-        out.append(o)
+        out.append(cover(name, x, -0.5, False, False))
+    # Places to search for a player who went out of sight, beside the covers' open ends the search
+    # cache takes on its own: the open ice between the two sides and the enemies' rear, both in the
+    # player's view. None behind the player or in the flank lanes behind the ridges, where a soldier
+    # searching would be out of his sight for good.
+    for name, (x, z), (sx, sz) in SEARCH_ZONES:
+        out.append({"name": name, "layer": 11, "position": [x, 0.5, z], "components": [
+            {"type": "BoxCollider", "fields": {"size": [sx, 1, sz], "isTrigger": True}},
+            {"type": "SearchZone"}]})
     for name, x, z, sx, sz, h in L["blocks"]:
         out.append(box(name, [x, h / 2, z], [sx, h, sz], extra=[copy.deepcopy(impact)]))
     for i, (name, x, z) in enumerate(L["drums"]):
@@ -152,6 +168,14 @@ SOLDIERS = [("Soldier", "soldier", -3, 13.5, [(-6, 13.5), (0, 14)]),
             ("Rusher", "rusher", -1, 12.5, [(-4, 12.5), (3, 13)])]
 
 
+# The soldiers' fire: a waypoint enemy's damage a round, and the aim a little wider than the kit
+# character's (they fire in long bursts and take cover well; the player must be able to outlast
+# three of them beside the waves' waypoint enemies). The rusher's butt stroke.
+SOLDIER_DAMAGE = 5
+SOLDIER_AIM_ERROR = 4
+BUTT_DAMAGE = 15
+
+
 def soldier(name, brain, x, z, patrol):
     """A graph-AI soldier as a scene enemy: the kit character the AI drives (AI_Soldier's parts) with
     the game's health in front of it (hit zones damage it; its death counts for the level, leaves the
@@ -161,14 +185,37 @@ def soldier(name, brain, x, z, patrol):
     o = copy.deepcopy(kit)
     rename_ids(o, "soldier", ident)
     o.update(name=name, id=ident, layer=12, active=False, position=[x, 0, z], rotation=[0, 180, 0])
+    rifle = {"ref": ident + "_rifle"}
+    # The rusher strikes with the butt of its rifle within reach: the rifle's melee part.
+    weapon = {"Gun": rifle, "RightMelee": {"ref": ident + "_butt"}} if brain == "rusher" else {"Gun": rifle}
     for c in o["components"]:
         if c["type"] == "AIController":
             c["fields"]["Brain"] = brain
+            c["fields"]["AimError"] = SOLDIER_AIM_ERROR
         if c["type"] == "CharacterHealth":
+            # The soldier lives and dies by the game's health below: hit zones damage that one, and its
+            # death brings this one down. This one is deep so that what strikes the body directly (a
+            # guard's stray bullet, a missile) cannot down the character while the level still counts
+            # it among the living.
             c["id"] = ident + "_kit"
+            c["fields"].update(Health=100000, MaxHealth=100000)
+        if c["type"] == "CharacterMotor":
+            c["fields"]["Weapon"] = copy.deepcopy(weapon)
+        if c["type"] == "CharacterInventory":
+            c["fields"]["Weapons"] = [copy.deepcopy(weapon)]
     for child in o["children"]:
         if child["name"] == "Head":
             child.update(id=ident + "_head", layer=12)
+        gun = component(child, "Gun")
+        if gun:
+            # Enough rounds for a whole level of fighting: a soldier with an empty rifle would hide
+            # behind its cover for good.
+            gun["fields"]["TotalBulletCount"] = 3000
+            gun["fields"]["Damage"] = SOLDIER_DAMAGE
+    if brain == "rusher":
+        o["children"].append({"name": "RifleButt", "position": [0.25, 1.3, 0.5], "components": [
+            {"type": "BaseMelee", "id": ident + "_butt",
+             "fields": {"Type": "RifleMelee", "Kind": "Rifle", "Damage": BUTT_DAMAGE, "Reach": 1.4}}]})
     o["children"].append({"name": "Spine", "id": ident + "_spine", "position": [0, 1.3, 0]})
     o["components"] += [
         # A little less than a waypoint enemy's 200: the soldiers take cover and flank, so they are
@@ -177,7 +224,7 @@ def soldier(name, brain, x, z, patrol):
             "Health": 140, "MaxHealth": 140,
             "onDieEvent": [
                 {"target": {"ref": ident}, "component": "Enemy", "method": "TuorialDie"},
-                {"target": {"ref": ident + "_kit"}, "method": "Deal", "arg": 100000},
+                {"target": {"ref": ident + "_kit"}, "method": "Deal", "arg": 1000000},
                 {"target": {"ref": ident}, "component": "CapsuleCollider", "method": "SetEnabled", "arg": False},
                 {"target": {"ref": ident + "_head"}, "component": "SphereCollider", "method": "SetEnabled",
                  "arg": False}]}},
@@ -231,6 +278,7 @@ def author(n):
     # The graph-AI soldiers join the level's scene wave.
     scene_wave = next(w for w in waves if not w.get("spawnFromPrefab", True))
     for name, brain, x, z, patrol in SOLDIERS if L.get("soldiers", True) else []:
+        x, z, patrol = L.get("soldiers_at", {}).get(name, (x, z, patrol))
         level["children"].append(soldier(name, brain, x, z, patrol))
         scene_wave["enemiesToEnable"].append({"ref": "s0_" + name.lower()})
     scene_wave["enemyCount"] = len(scene_wave["enemiesToEnable"])

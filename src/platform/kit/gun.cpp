@@ -7,6 +7,7 @@
 #include "platform/kit/actor_registry.h"
 #include "platform/kit/alerts.h"
 #include "platform/kit/body_part_health.h"
+#include "platform/kit/character_health.h"
 #include "platform/kit/effect_pool.h"
 #include "platform/engine/world.h"
 
@@ -124,7 +125,10 @@ void Gun::fireRay(Vector3 origin, Vector3 direction, bool first) {
   GameObject* object = struck.collider->gameObject();
   BodyPartHealth* zone = object->GetComponent<BodyPartHealth>();
   GameObject* character = zone ? zone->CharacterObject() : object;
+  // The character's own body collider (the motor's capsule round its zones) takes the shot whole.
+  CharacterHealth* body = zone ? nullptr : object->GetComponent<CharacterHealth>();
   float damage = zone ? zone->Deal(Damage, gameObject(), struck) : Damage;
+  if (body) body->Deal(Damage, false);
   Hit hit(struck.point, struck.normal, damage, owner, character, HitTypeOf(Type), ReactionDelay,
           zone && zone->IsHead);
 
@@ -137,7 +141,7 @@ void Gun::fireRay(Vector3 origin, Vector3 direction, bool first) {
     lastShot_.point = hit.Position;
     lastShot_.target = character;
   }
-  lastShot_.damage += zone ? damage : 0.0f;
+  lastShot_.damage += zone || body ? damage : 0.0f;
   // Runs and tests read the hits from the trace; the record is only built while one is written.
   if (Trace::IsOpen())
     Trace::Write("hit", {{"gun", gameObject()->name()},

@@ -12,7 +12,8 @@
 // A shot. From the origin toward the target, turned at random within the current error cone, the
 // gun casts a ray of `Range` metres against `HitMask` (trigger volumes ignored, the owner's own
 // colliders skipped). On a hit of a collider carrying a hit zone (`BodyPartHealth`) the zone takes
-// `Deal(Damage, gun object, ray hit)`; every hit sends "OnHit" with the `Hit` record to the struck
+// `Deal(Damage, gun object, ray hit)`; a collider without one on an object carrying the kit health
+// (a character's body capsule round its zones) has that health take `Deal(Damage, false)`; every hit sends "OnHit" with the `Hit` record to the struck
 // object (and to the character object above the zone when that is another object) and
 // "OnSuccessfulHit" with the same record to the owner. Each shot takes the fire effect from pool
 // slot 14 at the muzzle and, on a hit, the bullet effect from slot 10 at the point, when a pool is

@@ -5,6 +5,7 @@
 #include "platform/kit/actor_registry.h"
 #include "platform/kit/alerts.h"
 #include "platform/kit/body_part_health.h"
+#include "platform/kit/character_health.h"
 #include "platform/kit/character_motor.h"
 
 namespace redoubt::kit {
@@ -74,6 +75,8 @@ bool BaseMelee::Strike(Vector3 origin, Vector3 target) {
   BodyPartHealth* zone = object->GetComponent<BodyPartHealth>();
   GameObject* character = zone ? zone->CharacterObject() : object;
   float damage = zone ? zone->Deal(Damage, wielder, ray) : Damage;
+  // The character's own body collider (the motor's capsule round its zones) takes the blow whole.
+  if (CharacterHealth* body = zone ? nullptr : object->GetComponent<CharacterHealth>()) body->Deal(Damage, false);
   Hit hit(ray.point, ray.normal, damage, wielder ? wielder : gameObject(), character, Type, ReactionDelay,
           zone && zone->IsHead);
   Alerts::Broadcast(ray.point, kMeleeAlertRange, AlertType::Melee, wielder, Actor(), false);

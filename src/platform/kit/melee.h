@@ -39,7 +39,8 @@ class BaseMelee : public Component {
 
   /// Strikes from `origin` toward `target`: the first collider within `Radius` of the point `Reach`
   /// metres along the way (or of the target when nearer) that belongs to neither the wielder nor a
-  /// friend. A hit zone takes `Deal(Damage, wielder, hit)`; the messages go as for guns. Returns
+  /// friend. A hit zone takes `Deal(Damage, wielder, hit)`, a character's body collider without one
+  /// its kit health `Deal(Damage, false)`; the messages go as for guns. Returns
   /// whether something was struck.
   /// A character blocking (its motor's `IsBlocking`) and facing the strike's origin parries it: no
   /// damage, no hit messages, `WasBlocked` set; the strike still counts as struck.

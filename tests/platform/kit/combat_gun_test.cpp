@@ -1,6 +1,6 @@
-// Guns: shots into hit zones with scaled damage and both hit messages, the shooter's own body and
-// static geometry in the way, the per-frame ray and error, fire interval and reload timing, the
-// player's fire event and the effect-pool slots.
+// Guns: shots into hit zones with scaled damage and both hit messages, a character's body capsule
+// round its zones, the shooter's own body and static geometry in the way, the per-frame ray and
+// error, fire interval and reload timing, the player's fire event and the effect-pool slots.
 
 #include <gtest/gtest.h>
 
@@ -91,6 +91,40 @@ TEST_F(CombatGun, ZoneBelowAGameHealthDamagesItInsteadOfTheKitHealth) {
   EXPECT_EQ(game->body, rb);
   EXPECT_TRUE(game->head);
   EXPECT_FLOAT_EQ(t.health->Health, 100.0f);
+}
+
+// The player's set-up: the motor's capsule on the character's object round its zones. A shot or a
+// blow that meets the capsule first hurts the kit health at the weapon's damage (it used to report
+// the damage and deal none); one that reaches a zone goes through the zone, once.
+TEST_F(CombatGun, BodyCapsuleRoundTheZonesTakesShotsAndBlowsOnTheKitHealth) {
+  Shooter s = MakeShooter();
+  s.gun->Damage = 10;
+  Target t = MakeTarget("Player", {0, 0, 10}, 2.5f, 100);
+  auto* capsule = t.root->AddComponent<CapsuleCollider>();
+  capsule->radius = 0.4f;
+  capsule->height = 1.6f;
+  capsule->center = {0, 0.8f, 0};
+  capsule->RefreshShape();
+  Physics::SyncTransforms();
+
+  ASSERT_TRUE(s.gun->Fire({0, 1.2f, 10}));
+  EXPECT_FLOAT_EQ(t.health->Health, 90.0f) << "the capsule took the torso shot, unscaled";
+  EXPECT_FLOAT_EQ(s.gun->LastShot().damage, 10.0f);
+  EXPECT_FALSE(s.gun->LastShot().zone);
+  ASSERT_EQ(t.log->hits.size(), 1u);
+  EXPECT_EQ(t.log->hits[0].Target, t.root);
+
+  s.gun->Step(1);
+  ASSERT_TRUE(s.gun->Fire({0, 1.72f, 10}));
+  EXPECT_FLOAT_EQ(t.health->Health, 65.0f) << "the head above the capsule: the zone's 2.5, not more";
+
+  BaseMelee* fist = Child(s.root, "Fist", {}, 0)->AddComponent<BaseMelee>();
+  fist->Character = s.root;
+  fist->Damage = 20;
+  t.root->transform()->SetPosition({0, 0, 1.5f});
+  Physics::SyncTransforms();
+  ASSERT_TRUE(fist->Strike({0, 1.0f, 0}, {0, 1.0f, 1.5f}));
+  EXPECT_FLOAT_EQ(t.health->Health, 45.0f) << "the blow on the capsule";
 }
 
 TEST_F(CombatGun, CameraRayPassesTheShootersBodyAndStopsAtWalls) {

@@ -34,6 +34,7 @@ std::vector<LevelProblem> CheckLoaded(level_check::Findings& findings) {
   }
   level_check::CheckNavigation(findings, levels);
   level_check::CheckCamera(findings, levels);
+  level_check::CheckSight(findings, levels);
   return std::move(findings.problems());
 }
 

@@ -1,9 +1,10 @@
-// Navigation and camera rules of the level checker. Both follow the player through a level as the
-// waves send it on: wave 1 is fought from the start point, and a wave whose end (or the next wave's
+// Navigation, camera and sight rules of the level checker. They follow the player through a level as
+// the waves send it on: wave 1 is fought from the start point, and a wave whose end (or the next wave's
 // start) calls an advance's MoveToLocation sends the player along that advance's path; the trigger
 // volumes it walks through (advances and view volumes) set the camera limits in force for the next
 // wave.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -19,11 +20,15 @@
 #include "platform/engine/physics/physics_components.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
+#include "platform/kit/character_motor.h"
 #include "platform/kit/cover.h"
+#include "platform/kit/physics_static_world.h"
+#include "platform/kit/sight.h"
 #include "platform/kit/third_person_camera.h"
 #include "platform/kit/waypoint_list.h"
 #include "player/player_auto_move.h"
 #include "player/rotationsetter.h"
+#include "session/enemy.h"
 #include "session/game_manager.h"
 #include "session/level_manager.h"
 
@@ -39,6 +44,9 @@ constexpr float kOnMeshTolerance = 0.5f;
 constexpr float kCoverStandGap = 0.2f;
 // Steps at which a walk is sampled for the trigger volumes it passes through, metres.
 constexpr float kWalkSample = 0.25f;
+// How far from its path point the player may fight a wave: his capsule's radius (taking cover
+// moves him about that much).
+constexpr float kStandSlack = 0.4f;
 
 std::string Metres(float m) {
   char buffer[32];
@@ -200,7 +208,16 @@ struct EnemyTrip {
   std::string name;
   Vector3 start;
   std::vector<const Transform*> targets;  // spots and route points
+  float aimHeight = 0;  // of the point the player's aim assistance locks onto, above the feet
 };
+
+/// Height of `enemy`'s aim point above its feet (its own position when it names none): where the
+/// player's aim assistance looks for it.
+float AimHeightOf(const GameObject* enemy) {
+  const auto* e = enemy ? enemy->GetComponent<Enemy>() : nullptr;
+  const Transform* aim = e ? e->aimPoint.get() : nullptr;
+  return aim ? aim->position().y - enemy->transform()->position().y : 0.0f;
+}
 
 void AddRoute(const Object* route, std::vector<const Transform*>& targets) {
   const auto* group = dynamic_cast<const MWaypointGroup*>(route);
@@ -228,6 +245,11 @@ std::vector<EnemyTrip> TripsOf(const LevelManager& level, const LevelManager::Wa
       trip.who = c.instantiatePosition ? static_cast<const Object*>(c.instantiatePosition.get()) : &level;
       trip.name = "wave " + std::to_string(waveIndex + 1) + ", enemy " + std::to_string(e + 1);
       trip.start = c.instantiatePosition ? c.instantiatePosition->position() : level.transform()->position();
+      // One of the templates is picked: the lowest aim point is the one cover hides first.
+      for (size_t t = 0; t < c.enemyPrefab.size(); ++t) {
+        const float h = AimHeightOf(c.enemyPrefab[t].get());
+        trip.aimHeight = t == 0 ? h : std::min(trip.aimHeight, h);
+      }
       AddObject(c.initialPoint.get(), trip.targets);
       AddSpots(w.thisWayPointManger.get(), trip.targets);
       if (c.StandAloneOnStart && c.DefaultWanderState == LevelManager::state::Wandering)
@@ -242,6 +264,7 @@ std::vector<EnemyTrip> TripsOf(const LevelManager& level, const LevelManager::Wa
       trip.who = guard;
       trip.name = guard->name();
       trip.start = guard->transform()->position();
+      trip.aimHeight = AimHeightOf(guard);
       if (const auto* motion = guard->GetComponent<PlayerMovementController>()) {
         AddObject(motion->initialPoint.get(), trip.targets);
         AddSpots(motion->waypointManager.get(), trip.targets);
@@ -355,6 +378,58 @@ void CheckCamera(Findings& findings, const SceneLevels& scene) {
           findings.Report(target, "out of the camera's reach during wave " + std::to_string(i + 1) + ": at yaw " +
                                       Degrees(yaw) + " from the player, the limits (" + at.limits.source + ") are " +
                                       Degrees(at.limits.min) + " to " + Degrees(at.limits.max));
+        }
+      }
+    }
+  }
+}
+
+void CheckSight(Findings& findings, const SceneLevels& scene) {
+  const kit::ThirdPersonCamera* camera = scene.gameManager ? scene.gameManager->thirdpersoncamera.get() : nullptr;
+  if (!camera) return;
+  // The assistance's own test, from where the crosshair's ray starts: the player's shoulder, turned
+  // toward the spot. An enemy it cannot lock onto is one the player can hardly hit, while from its
+  // muzzle, ahead of its body, the enemy may well hit the player. The player settles into cover up
+  // to his radius away from the path's point, so a line that only grazes a cover's edge from the
+  // point itself fails. (An enemy in cover is pulled onto its spot.)
+  const kit::AimAssist& assist = camera->Assist();
+  const GameObject* player = camera->Target ? camera->Target->gameObject() : nullptr;
+  for (const LevelManager* level : scene.levels) {
+    Findings quiet(findings.scene());
+    std::vector<Vector3> ignored;
+    const std::vector<Stand> stands = FollowPlayer(quiet, *level, CameraLimitsOf(scene), ignored);
+    for (size_t i = 0; i < stands.size() && i < level->waves.size(); ++i) {
+      const Vector3 stand = stands[i].position;
+      std::set<const Transform*> seen;
+      for (const EnemyTrip& trip : TripsOf(*level, level->waves[i], i)) {
+        for (const Transform* target : trip.targets) {
+          if (!target->gameObject()->GetComponent<TargetSpot>() || !seen.insert(target).second) continue;
+          const Vector3 aim = target->position() + Vector3::up() * trip.aimHeight;
+          if (Horizontal(aim, stand) < 0.5f) continue;
+          const Vector3 d = aim - stand;
+          const Quaternion facing = Quaternion::Euler(0, std::atan2(d.x, d.z) * Mathf::Rad2Deg, 0);
+          const Vector3 side = facing * Vector3::right(), ahead = facing * Vector3::forward();
+          const Vector3 eyes[] = {stand, stand + side * kStandSlack, stand - side * kStandSlack,
+                                  stand + ahead * kStandSlack, stand - ahead * kStandSlack};
+          bool hidden = false;
+          Vector3 eye;
+          for (const Vector3& from : eyes) {
+            eye = from + facing * camera->Pivot;
+            hidden = kit::IsObstructed(kit::PhysicsStaticWorld::Instance(), eye, aim, assist.SightTolerance, player);
+            if (hidden) break;
+          }
+          if (!hidden) continue;
+          // The nearest static collider on the line names what is in the way.
+          RaycastHit hit;
+          const Vector3 line = aim - eye;
+          std::string what = "geometry";
+          if (Physics::Raycast(eye, line.normalized(), &hit, line.magnitude(), kit::Layers::Static,
+                               QueryTriggerInteraction::Ignore) &&
+              hit.collider)
+            what = PathOf(hit.collider->gameObject()) + ", " + Metres(Vector3::Distance(hit.point, aim)) +
+                   " short of it,";
+          findings.Report(target, "hidden from the player during wave " + std::to_string(i + 1) + ": " + what +
+                                      " stands between the player's aim and an enemy's aim point there");
         }
       }
     }

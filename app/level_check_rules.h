@@ -1,7 +1,7 @@
 #pragma once
 // The rules of `redoubt level check` (level_check.h), each over a scene already loaded into the
 // world. level_check_rules.cpp holds the catalogue, wave and patrol rules; level_check_reach.cpp
-// the navigation and camera rules, which follow the player through the level's advances.
+// the navigation, camera and sight rules, which follow the player through the level's advances.
 
 #include <string>
 #include <string_view>
@@ -59,5 +59,7 @@ void CheckAmmunition(Findings& findings, const LevelManager& level);
 void CheckNavigation(Findings& findings, const SceneLevels& scene);
 /// The camera limits in force during each wave against the wave's spots.
 void CheckCamera(Findings& findings, const SceneLevels& scene);
+/// Each wave's spots against the player's aim from where the player fights the wave.
+void CheckSight(Findings& findings, const SceneLevels& scene);
 
 }  // namespace redoubt::app::level_check

@@ -1,6 +1,8 @@
 // Graph-AI soldiers engaged in a fight: 100 AI_Soldier copies (the shipped template and soldier
-// brain), two sides of 50 facing each other across an arena of low and tall covers, after five
-// seconds of fighting (they have seen each other, found covers and are firing). One benchmark
+// brain), two sides of 50 facing each other across an arena of low and tall covers, after a
+// minute of fighting (they have seen each other, found covers and are firing, and what a fight
+// makes grow has grown: each character's event lists to the fight's largest bursts, Bullet's kept
+// blocks to its tree's rebalancing, in about sixty allocations in all). One benchmark
 // iteration is one whole frame of the world: interpreters, actors, AI movement, motors, guns,
 // alerts and physics. Counters: heap allocations per steady frame; the bytes and allocations one
 // character's interpreter state costs when it is set up with the soldier brain.
@@ -51,6 +53,8 @@ std::string ArenaText() {
 
 struct Fight {
   std::vector<Actor*> soldiers;
+  // Looked up once: the bench's own upkeep is not part of the frame it measures.
+  std::vector<kit::CharacterHealth*> healths;
 
   Fight() {
     World::Reset();
@@ -68,19 +72,20 @@ struct Fight {
         Actor* actor = go->GetComponent<Actor>();
         actor->Side = side + 1;
         soldiers.push_back(actor);
+        healths.push_back(go->GetComponent<kit::CharacterHealth>());
       }
     }
-    for (int i = 0; i < 300; ++i) Frame();  // five seconds: sighted, in cover, firing
+    for (int i = 0; i < 3600; ++i) Frame();  // a minute: sighted, in cover, firing
   }
   ~Fight() { World::Reset(); }
 
   void Frame() {
     // Endless ammunition, and nobody dies: the fight stays a fight for as long as it is measured.
-    for (Actor* a : soldiers) {
-      if (auto* h = a->gameObject()->GetComponent<kit::CharacterHealth>()) h->Health = h->MaxHealth;
+    for (kit::CharacterHealth* h : healths)
+      if (h) h->Health = h->MaxHealth;
+    for (Actor* a : soldiers)
       if (const kit::WeaponDescription* w = a->Weapon())
         if (kit::Gun* g = w->Gun.get()) g->TotalBulletCount = 1000;
-    }
     World::Frame(kDt);
   }
 
@@ -118,7 +123,9 @@ void BM_HundredSoldiersFightOneFrame(benchmark::State& st) {
   st.counters["aiming"] = fight.Firing();
   st.counters["in_cover"] = fight.InCover();
 }
-BENCHMARK(BM_HundredSoldiersFightOneFrame)->Unit(benchmark::kMicrosecond);
+// A fixed count of frames: the fight changes as it goes on (more soldiers settle in cover), so
+// every run, and callgrind's, measures the same fifty seconds of it.
+BENCHMARK(BM_HundredSoldiersFightOneFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 void BM_InterpreterStateSetUp(benchmark::State& st) {
   Fight fight;

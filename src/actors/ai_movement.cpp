@@ -6,6 +6,8 @@
 
 #include "actors/actor.h"
 #include "actors/side_step.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
 #include "platform/kit/character_motor.h"
 #include "platform/kit/cover.h"
 #include "platform/kit/geometry.h"
@@ -38,6 +40,7 @@ void AIMovement::Awake() {
   _motor = Ref<kit::CharacterMotor>(gameObject()->GetComponent<kit::CharacterMotor>());
   // Room for the longest path the mesh gives, so no later path grows the record mid-fight.
   _path.Reserve(NavMesh::kMaxPathCorners);
+  _nearby.reserve(16);
 }
 
 void AIMovement::OnEnable() {
@@ -208,17 +211,89 @@ void AIMovement::avoid(Vector3 direction, float speed) {
   move(direction, speed, true);
 }
 
+// Two characters close in on each other at most at twice the sprint (6 m/s): in this time and a
+// frame of 1/15 s more (the candidates are taken from where the actors stood at the frame's first
+// look), the actors found within the radius and the margin hold every one that can be within the
+// radius until the next look.
+constexpr float kNearbyInterval = 0.1f;
+constexpr float kNearbyMargin = 2.0f;
+constexpr int kNearbyPhases = 6;
+
+namespace {
+// Where the living actors stand, in registry order: taken once a frame for every character's look
+// (one walk over the registry instead of one per character). The game's actors among the
+// registered ones are found again only when actors come or go.
+struct Standing {
+  BaseActor* actor;
+  Vector3 position;
+};
+struct Snapshot {
+  std::int64_t frame = -1;
+  std::uint64_t generation = 0;
+  bool listed = false;
+  std::vector<BaseActor*> registered;
+  std::vector<Standing> actors;
+};
+const std::vector<Standing>& StandingActors() {
+  static Snapshot snapshot;
+  static const int listener = World::AddResetListener([] {
+    snapshot.frame = -1;
+    snapshot.listed = false;
+  });
+  (void)listener;
+  const kit::ActorRegistry& registry = kit::ActorRegistry::Global();
+  if (!snapshot.listed || snapshot.generation != registry.Generation()) {
+    snapshot.registered.clear();
+    for (kit::KitActor* k : registry.All())
+      if (auto* a = dynamic_cast<BaseActor*>(k)) snapshot.registered.push_back(a);
+    snapshot.actors.reserve(snapshot.registered.size());
+    snapshot.generation = registry.Generation();
+    snapshot.listed = true;
+    snapshot.frame = -1;
+  }
+  const std::int64_t frame = Time::frameCount();
+  if (snapshot.frame != frame) {
+    snapshot.frame = frame;
+    snapshot.actors.clear();
+    for (BaseActor* a : snapshot.registered)
+      if (a->IsActorAlive()) snapshot.actors.push_back({a, a->ActorPosition()});
+  }
+  return snapshot.actors;
+}
+}  // namespace
+
+void AIMovement::refreshNearby(Vector3 own) {
+  const Actor* self = _actor.get();
+  if (_nearbyWait < 0.0f) {
+    // The first look sets the phase: characters made together look in different frames.
+    const auto all = kit::ActorRegistry::Global().All();
+    const auto at = std::find(all.begin(), all.end(), static_cast<const kit::KitActor*>(self));
+    const int index = static_cast<int>(at - all.begin());
+    _nearbyWait = kNearbyInterval * static_cast<float>(index % kNearbyPhases) / kNearbyPhases;
+  } else {
+    _nearbyWait = kNearbyInterval;
+  }
+  _nearby.clear();
+  if (!(ObstructionRadius >= 0.0f)) return;
+  const float reach = ObstructionRadius + kNearbyMargin;
+  for (const Standing& s : StandingActors())
+    if (s.actor != self && (s.position - own).sqrMagnitude() <= reach * reach) _nearby.emplace_back(s.actor);
+}
+
 bool AIMovement::checkIncomingCollisions(Vector3 ownMovement, float speed) {
   const Actor* self = _actor.get();
   if (!self) return false;
   const Vector3 own = position();
+  if (_nearbyWait <= 0.0f) refreshNearby(own);
   constexpr int kMaxIncoming = 16;
   IncomingActor incoming[kMaxIncoming];
   int count = 0;
-  for (kit::KitActor* k : kit::ActorRegistry::Global().FindAlive(own, ObstructionRadius, self)) {
+  // The test of the registry's radius query, on the candidates.
+  const float r2 = ObstructionRadius * ObstructionRadius;
+  for (const Ref<BaseActor>& ref : _nearby) {
     if (count == kMaxIncoming) break;
-    const auto* other = dynamic_cast<const BaseActor*>(k);
-    if (!other) continue;
+    const BaseActor* other = ref.get();
+    if (!other || (other->ActorPosition() - own).sqrMagnitude() > r2 || !other->IsActorAlive()) continue;
     // Enemies who both fight do not make way for each other.
     if (other->Side != self->Side && other->IsAggressive && self->IsAggressive) continue;
     // Another character's side-step is its movement's, or its actor's when it has no movement.
@@ -273,6 +348,7 @@ void AIMovement::Step(float dt) {
       _isAvoidingMover = false;
     }
   }
+  if (_nearbyWait > 0.0f) _nearbyWait -= dt;
   // 5. This component steps aside for the character now.
   if (Actor* actor = _actor.get()) actor->AvoidOtherActors = false;
 

@@ -18,7 +18,10 @@
 // "OnMoveFromFail" (fleeing blocked on both sides; every frame while it lasts), "OnCircleFail"
 // (circling blocked on both sides).
 //
-// While present it takes over the character's side-stepping from `Actor`. With `DebugDestination`
+// While present it takes over the character's side-stepping from `Actor`. The actors it watches are
+// those within `ObstructionRadius` at every check; it finds them among the actors that stood within
+// that radius and a margin when it last looked (every 0.1 s), a margin no two characters close in
+// that time, so the answer is that of a search over every actor. With `DebugDestination`
 // or `DebugPath` the world view draws its destination and its path (ai_drawers.cpp).
 
 #include <array>
@@ -35,6 +38,7 @@ class CharacterMotor;
 namespace redoubt {
 
 class Actor;
+class BaseActor;
 
 class AIMovement : public AIBase {
  public:
@@ -119,6 +123,7 @@ class AIMovement : public AIBase {
   void avoid(Vector3 direction, float speed);
   bool checkIncomingCollisions(Vector3 ownMovement, float speed);
   bool meshAllows(Vector3 direction) const;
+  void refreshNearby(Vector3 own);
   void stepToPosition(float dt, Vector3 d, float a);
   void stepFromPosition(Vector3 d, Vector3 s);
   void stepCircle(float dt, Vector3 s);
@@ -131,6 +136,10 @@ class AIMovement : public AIBase {
   int _pathLength = 0;
   int _currentPathIndex = 0;
   std::vector<Collider*> coverScratch_;
+  // Candidates for the side-step check, in registry order, and the time until they are looked for
+  // again (negative: not yet looked for).
+  std::vector<Ref<BaseActor>> _nearby;
+  float _nearbyWait = -1.0f;
 };
 
 }  // namespace redoubt

@@ -20,6 +20,16 @@ constexpr float kCoverMoveSeconds = 0.2f;
 constexpr float kFollowAfterArrivalSeconds = 1.0f;
 constexpr float kStandaloneEndSeconds = 0.5f;
 constexpr float kShiftAfterMoveSeconds = 1.0f;
+// Farthest an enemy in cover is pulled onto its spot, metres (horizontally). The pull settles an
+// enemy that arrived within its stopping distance; one told to take cover anywhere else (stopped
+// on its way by its alert, say) would slide straight across the level, through covers and walls:
+// it walks to its spot instead.
+constexpr float kCoverPullReach = 1.0f;
+
+float HorizontalDistance(Vector3 a, Vector3 b) {
+  const float dx = a.x - b.x, dz = a.z - b.z;
+  return std::sqrt(dx * dx + dz * dz);
+}
 }  // namespace
 
 // Start ----------------------------------------------------------------------------------------------
@@ -151,6 +161,13 @@ void PlayerMovementController::Update() {
       if (anim) anim->PlayIsIdle(true);
       break;
     case playerMoveState::LowCover: {
+      if (const TargetSpot* own = currentSpot.get();
+          own && HorizontalDistance(own->transform()->position(), transform()->position()) > kCoverPullReach) {
+        // The cover is at its spot: a trip there first, which ends as every arrival does.
+        toMovePoint = own->transform()->position();
+        currentMoveState = playerMoveState::Move;
+        break;
+      }
       if (const TargetSpot* spot = initialPoint.get()) {
         if (Animator* a = BodyAnimator()) {
           const char* side = !spot->IsHighCover ? "TakeCoverLow" : (spot->IsLeftCover ? "TakeCoverLeft" : "TakeCoverRight");
@@ -358,6 +375,7 @@ void PlayerMovementController::AlighnPlayerNormalToCover() {
   const TargetSpot* spot = currentSpot.get();
   if (!spot) return;
   Transform* t = transform();
+  if (HorizontalDistance(spot->transform()->position(), t->position()) > kCoverPullReach) return;
   // Called every frame while not aiming over the cover: each call restarts the pull from where the
   // enemy is now, instead of stacking tweens that fight over the transform.
   alignRotation_.Kill();

@@ -152,7 +152,9 @@ class PlayerMovementController : public Component, public EnemySetUpTarget {
   /// focus effect when zoomed in.
   void OnZoomedInOut(bool status);
   void DisableHud();
-  /// Tweens the enemy to the current spot's rotation (0.5 s) and position (0.2 s).
+  /// Tweens the enemy to the current spot's rotation (0.5 s) and position (0.2 s), when it stands
+  /// within 1 m of the spot; farther away it stays where it is. (Low cover taken farther away
+  /// walks to the spot first.)
   void AlighnPlayerNormalToCover();
   /// While canLookSteeringTarget: faces the agent's next steering point on the horizontal plane.
   void LookAtSteeringTarget();

@@ -3,8 +3,13 @@
 
 #include "graph_ai/ai_actor.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 #include "graph_ai/ai_cover.h"
 #include "graph_ai/ai_search.h"
@@ -17,13 +22,41 @@ namespace redoubt::ai {
 
 AIActor* AIActor::Of(kit::KitActor* actor) {
   // The game's actor derives from both interfaces; the kit's is polymorphic, so a cross-cast finds
-  // the other side or says there is none.
-  return actor ? dynamic_cast<AIActor*>(actor) : nullptr;
+  // the other side or says there is none. Friend scans ask it for every neighbour, and a cross-cast
+  // walks the class tree each time: the distance between the two sides is the same for every
+  // object of one concrete class, so each class is cast once and its answer kept.
+  if (!actor) return nullptr;
+  struct Known {
+    const std::type_info* type;
+    std::ptrdiff_t offset;  // from the kit's side to this one
+    bool isAIActor;
+  };
+  static std::vector<Known> known;
+  const std::type_info& type = typeid(*actor);
+  auto* base = reinterpret_cast<char*>(actor);
+  for (const Known& k : known)
+    if (*k.type == type) return k.isAIActor ? reinterpret_cast<AIActor*>(base + k.offset) : nullptr;
+  AIActor* found = dynamic_cast<AIActor*>(actor);
+  known.push_back({&type, found ? reinterpret_cast<char*>(found) - base : 0, found != nullptr});
+  return found;
 }
 
 AIActor* AIActor::Of(const GameObject* object) {
   if (!object) return nullptr;
-  return Of(kit::ActorRegistry::Global().ActorOf(object));
+  // The registry is walked once per object while no actor comes or goes: interpreters ask for
+  // their targets', attackers' and sources' actors many times a frame.
+  struct Answer {
+    const GameObject* object = nullptr;
+    AIActor* actor = nullptr;
+    std::uint64_t generation = 0;
+  };
+  static std::array<Answer, 256> answers;
+  const kit::ActorRegistry& registry = kit::ActorRegistry::Global();
+  const std::uint64_t generation = registry.Generation() + 1;  // never the 0 of an empty slot
+  Answer& a = answers[(reinterpret_cast<std::uintptr_t>(object) >> 4) % answers.size()];
+  if (a.object != object || a.generation != generation)
+    a = {object, Of(registry.ActorOf(object)), generation};
+  return a.actor;
 }
 
 void SustainedBool::Set(bool value, float dt, float threshold) {

@@ -56,6 +56,17 @@ struct EventDesc {
   std::string Name;     ///< custom trigger name, for `Trigger` events sent by name
   Value Value0, Value1, Value2, Value3;
 
+  EventDesc() = default;
+  /// Copies the name only when there is one (most events are not custom triggers sent by name).
+  EventDesc(const EventDesc& other)
+      : Type(other.Type), ID(other.ID), Value0(other.Value0), Value1(other.Value1), Value2(other.Value2),
+        Value3(other.Value3) {
+    if (!other.Name.empty()) Name = other.Name;
+  }
+  EventDesc(EventDesc&&) noexcept = default;
+  EventDesc& operator=(const EventDesc&) = default;
+  EventDesc& operator=(EventDesc&&) noexcept = default;
+
   const Value& Payload(int i) const { return i == 0 ? Value0 : i == 1 ? Value1 : i == 2 ? Value2 : Value3; }
 };
 

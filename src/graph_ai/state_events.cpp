@@ -247,15 +247,28 @@ bool State::SpreadTargetToFriends(float /*distance*/) {
   if (!target || spreadDepth >= kMaxSpreadDepth) return false;
   ++spreadDepth;
   bool reachable = false;
+  // One message for the friends told: the target as the telling began, where this character
+  // knows it to be and whether it sees it.
+  EventDesc message;
+  message.Type = AIEvent::HearFriendTarget;
+  bool composed = false;
   for (int i = 0; i < _friendCount; ++i) {
     GameObject* f = _friends[i].get();
     if (!f || f == TargetSenderLastFrame.get() || f == TargetSenderThisFrame.get()) continue;
     State* other = AIAgents::StateOf(f);
     if (!other || other == this) continue;
     reachable = true;
-    if (other->Target.get() != target || !other->IsTargetVisible)
-      other->Feed(AIEvent::HearFriendTarget, Value(target), Value(TargetPosition), Value(IsTargetVisible),
-                  Value(Object()), false);
+    if (other->Target.get() == target && other->IsTargetVisible) continue;
+    // Composed at the first friend told and again after each, since a friend's reaction may tell
+    // this character something back and change what it knows.
+    if (!composed || message.Value1.Vector != TargetPosition || message.Value2.Bool() != IsTargetVisible) {
+      message.Value0 = Value(target);
+      message.Value1 = Value(TargetPosition);
+      message.Value2 = Value(IsTargetVisible);
+      message.Value3 = Value(Object());
+      composed = true;
+    }
+    other->Feed(message, false);
   }
   --spreadDepth;
   if (!reachable) return false;

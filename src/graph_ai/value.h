@@ -112,7 +112,18 @@ struct Value {
   EditorRect LocalEditorRect;
 
   Value() = default;
-  Value(const Value&) = default;
+  /// Copies the text only when there is one: most values are numbers, vectors and objects, and
+  /// events and results copy them all the time.
+  Value(const Value& other)
+      : Type(other.Type),
+        ID(other.ID),
+        Vector(other.Vector),
+        Object(other.Object),
+        Array(other.Array),
+        SubType(other.SubType),
+        LocalEditorRect(other.LocalEditorRect) {
+    if (!other.Text.empty()) Text = other.Text;
+  }
   Value(Value&&) noexcept = default;
   Value& operator=(Value&&) noexcept = default;
   /// Copies field by field, touching the text and the array store only when either side has one:

@@ -34,7 +34,7 @@ elseif(MODE STREQUAL "campaign")
   play(3 --seed 1)
 elseif(MODE STREQUAL "struggles")
   # A seed on which that hand fails twice in one level.
-  play(3 --seed 3 --autopilot-skill 0.3)
+  play(3 --seed 39 --autopilot-skill 0.3)
 elseif(MODE STREQUAL "star_popup")
   # A player back in the menu who has seen the star pop-up once before, on a build whose remote
   # switch brings it back after 3 s of play: the content with that one remote value changed, and

@@ -1,6 +1,8 @@
 // Locomotion between spots: reservations, the sprint of the first trip, walks afterwards, no free
 // spot, the delay of a second move, the cover stay, and the locomotion direction.
 
+#include <algorithm>
+
 #include "enemy/ai_fixture.h"
 
 namespace redoubt::testing {
@@ -134,6 +136,32 @@ TEST_F(LocomotionTest, InLowCoverAnEnemyNotAimingIsPulledToTheSpot) {
   Frames(200);  // each frame's pull starts again from where the enemy is
   EXPECT_LT(Vector3::Distance(m->transform()->position(), b->transform()->position()), 0.01f);
   EXPECT_LT(Quaternion::Angle(m->transform()->rotation(), b->transform()->rotation()), 1.0f);
+}
+
+TEST_F(LocomotionTest, LowCoverFarFromItsSpotWalksThereInsteadOfSliding) {
+  // As a guard's alert stops it on its way: the cover it is then told to take is at its spot, which
+  // it reaches on foot, not pulled across the level through whatever stands in between.
+  TargetSpot* b = Spot("Spot_B");
+  PlayerMovementController* m = Enemy(b);
+  m->attackPlayerOnFire = true;
+  m->onReachState = playerMoveState::LowCover;
+  ASSERT_GE(RunUntil([&] { return m->transform()->position().z > -2.5f; }, 5.0f), 0.0f);
+  m->ChangeStateToAttackPlayer();
+  Frames(60);  // the agent brakes to a stop
+  ASSERT_GT(Vector3::Distance(m->transform()->position(), b->transform()->position()), 5.0f);
+  m->SetUpNewMoveState(playerMoveState::LowCover);
+  float fastest = 0;
+  Vector3 was = m->transform()->position();
+  const float took = RunUntil(
+      [&] {
+        fastest = std::max(fastest, Vector3::Distance(m->transform()->position(), was) * 60.0f);
+        was = m->transform()->position();
+        return m->currentMoveState == playerMoveState::LowCover && !m->isMoving &&
+               Vector3::Distance(was, b->transform()->position()) < 0.01f;
+      },
+      15.0f);
+  EXPECT_GE(took, 0.0f) << "in cover at its spot";
+  EXPECT_LE(fastest, m->sprintSpeed * 1.2f) << "metres a second at most: it walked there";
 }
 
 TEST_F(LocomotionTest, TheDominantLocalAxisPicksTheLocomotionState) {

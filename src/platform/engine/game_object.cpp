@@ -34,7 +34,10 @@ GameObject* GameObject::Create(std::string name, Transform* parent, Scene* scene
 GameObject::~GameObject() {
   // Children first, then components in reverse order, so that a component never outlives its transform.
   children_.clear();
-  while (!components_.empty()) components_.pop_back();
+  while (!components_.empty()) {
+    components_.pop_back();
+    ++componentsVersion_;
+  }
 }
 
 bool GameObject::isTemplate() const { return scene_ == detail::TemplateScene(); }

@@ -4,6 +4,7 @@
 // Ownership: a scene owns its root objects; an object owns its children and its components. Code
 // keeps `Ref`s to objects and components, never owning pointers.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,6 +79,9 @@ class GameObject final : public Object {
   /// First component whose registered type is `typeName` or derives from it.
   Component* GetComponent(std::string_view typeName) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// Changes whenever a component is added to or removed from this object: what was found among
+  /// the components holds while it is the same.
+  std::uint32_t componentsVersion() const { return componentsVersion_; }
 
   /// Sends message `name` to every component of this object in their order; components without a
   /// method of that name are skipped (no receiver is no error).
@@ -120,6 +124,7 @@ class GameObject final : public Object {
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint32_t componentsVersion_ = 0;
 };
 
 /// Makes `object`'s root survive single-scene loads.

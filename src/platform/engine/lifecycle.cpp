@@ -129,6 +129,7 @@ void Lifecycle::DestroyComponentNow(Component* c) {
   if (it != list.end()) {
     std::unique_ptr<Component> owned = std::move(*it);
     list.erase(it);
+    ++go->componentsVersion_;
   }
 }
 
@@ -200,6 +201,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, const TypeIn
   c->type_ = type;
   c->hookMask_ = type ? type->hookMask : 0;
   components_.push_back(std::move(component));
+  ++componentsVersion_;
   World::OnComponentAttached(c);
   if (activeInHierarchy_ && detail::State().wakeSuppressed == 0) detail::Lifecycle::WakeComponent(c);
   return c;

@@ -5,11 +5,13 @@
 #include "platform/engine/world.h"
 
 namespace redoubt {
+namespace ObjectTable::detail {
+const Slot* slots = nullptr;
+uint32_t slotCount = 0;
+}  // namespace ObjectTable::detail
+
 namespace {
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
+using Slot = ObjectTable::detail::Slot;
 struct Table {
   std::vector<Slot> slots{1};  // index 0 is "none"
   std::vector<uint32_t> freeList;
@@ -25,12 +27,6 @@ const std::string kEmpty;
 }  // namespace
 
 namespace ObjectTable {
-Object* Lookup(ObjectId id) {
-  Table& t = table();
-  if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[id.index];
-  return s.generation == id.generation ? s.object : nullptr;
-}
 size_t LiveCount() { return table().live; }
 }  // namespace ObjectTable
 
@@ -43,6 +39,8 @@ Object::Object() {
   } else {
     index = static_cast<uint32_t>(t.slots.size());
     t.slots.emplace_back();
+    ObjectTable::detail::slots = t.slots.data();
+    ObjectTable::detail::slotCount = static_cast<uint32_t>(t.slots.size());
   }
   t.slots[index].object = this;
   id_ = {index, t.slots[index].generation};

@@ -6,6 +6,7 @@
 // generation moves on, and the reference reads as none. Cross-object links in game code are always
 // `Ref`s, never raw pointers kept across frames.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -17,8 +18,23 @@ namespace redoubt {
 class Object;
 
 namespace ObjectTable {
+namespace detail {
+struct Slot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+// The table's slots as object.cpp keeps them (set again whenever they move): every `Ref` reads
+// through them, so the look-up is inline.
+extern const Slot* slots;
+extern uint32_t slotCount;
+}  // namespace detail
+
 /// The live object with this id, or nullptr.
-Object* Lookup(ObjectId id);
+inline Object* Lookup(ObjectId id) {
+  if (id.index == 0 || id.index >= detail::slotCount) return nullptr;
+  const detail::Slot& s = detail::slots[id.index];
+  return s.generation == id.generation ? s.object : nullptr;
+}
 /// Number of live objects (tests, leak checks).
 size_t LiveCount();
 }  // namespace ObjectTable

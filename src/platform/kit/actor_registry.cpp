@@ -23,6 +23,7 @@ ActorRegistry& ActorRegistry::Global() {
 
 void ActorRegistry::Register(KitActor* actor) {
   if (!actors_.Add(actor)) return;
+  ++generation_;
   // The result list can never hold more than the registry, so growing it here (by doubling) keeps
   // every query free of allocation.
   if (results_.capacity() < actors_.slotCount()) results_.reserve(2 * actors_.slotCount());
@@ -30,7 +31,9 @@ void ActorRegistry::Register(KitActor* actor) {
 
 // The order stays: queries run in registration order, and callers (nearest-first ties, "the first
 // found wins") depend on it staying stable.
-void ActorRegistry::Unregister(const KitActor* actor) { actors_.Remove(actor); }
+void ActorRegistry::Unregister(const KitActor* actor) {
+  if (actors_.Remove(actor)) ++generation_;
+}
 
 bool ActorRegistry::IsRegistered(const KitActor* actor) const { return actors_.Contains(actor); }
 
@@ -67,6 +70,7 @@ std::span<KitActor* const> ActorRegistry::find(Vector3 center, float radius, con
 
 void ActorRegistry::Clear() {
   actors_.Clear();
+  ++generation_;
   results_.clear();
 }
 

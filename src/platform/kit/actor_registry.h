@@ -60,6 +60,9 @@ class ActorRegistry {
   int Count() const { return static_cast<int>(actors_.count()); }
   /// The registered actor whose scene object is `object`, or null (also for a null object).
   KitActor* ActorOf(const GameObject* object) const;
+  /// Changes whenever an actor is registered or unregistered (or all are forgotten): an answer of
+  /// `ActorOf` stays the answer while it is the same, actors keeping their objects meanwhile.
+  std::uint64_t Generation() const { return generation_; }
 
   /// Living actors whose position lies within `radius` metres (3D distance, the boundary
   /// included) of `center`, `exclude` left out (null excludes nobody). A negative or NaN radius
@@ -76,6 +79,7 @@ class ActorRegistry {
   // Mutable: closing the holes left by unregistered actors changes nothing a caller can see.
   mutable OrderedRegistry<KitActor> actors_;
   std::vector<KitActor*> results_;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace redoubt::kit

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/ordered_registry.h"
 #include "platform/kit/geometry.h"
@@ -84,7 +85,15 @@ bool CoverShape::IsAdjacentOnRight(const CoverShape& other) const {
 
 CoverShape Cover::Shape() const {
   const Transform* t = transform();
-  return CoverShape::FromBox(t->TransformPoint(Center), Vector3::Scale(Size, t->lossyScale()), t->rotation());
+  const Vector3 center = t->TransformPoint(Center), size = Vector3::Scale(Size, t->lossyScale());
+  const Quaternion rotation = t->rotation();
+  MadeShape& m = madeShape_;
+  // Bit for bit, so that the shape is the one these very numbers make.
+  const bool same = m.made && std::memcmp(&center, &m.center, sizeof center) == 0 &&
+                    std::memcmp(&size, &m.size, sizeof size) == 0 &&
+                    std::memcmp(&rotation, &m.rotation, sizeof rotation) == 0;
+  if (!same) m = {center, size, rotation, CoverShape::FromBox(center, size, rotation), true};
+  return m.shape;
 }
 
 void Cover::RegisterUser(KitActor* actor, Vector3 position) {

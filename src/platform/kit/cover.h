@@ -146,6 +146,15 @@ class Cover : public Component {
 
  private:
   std::vector<CoverUser> users_;
+  // The last shape made and what it was made of: covers stand still, and their shape is asked
+  // for many times a frame.
+  struct MadeShape {
+    Vector3 center, size;
+    Quaternion rotation;
+    CoverShape shape;
+    bool made = false;
+  };
+  mutable MadeShape madeShape_;
 };
 
 }  // namespace redoubt::kit

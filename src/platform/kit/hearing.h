@@ -1,7 +1,15 @@
 #pragma once
 // The kit's hearing component: how well a character hears the alerts broadcast near it.
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include "platform/kit/alerts.h"
+
+namespace redoubt {
+struct MethodInfo;
+}
 
 namespace redoubt::kit {
 
@@ -24,7 +32,18 @@ class CharacterHearing : public Component {
   int HeardCount() const { return heard_; }
 
  private:
+  void sendAlerted();
+
   int heard_ = 0;
+  // A fighting character hears several alerts a frame: the receivers of "OnAlerted" are found once
+  // for the object's components as they are, and again when they change.
+  struct Receiver {
+    std::size_t index;
+    const MethodInfo* method;
+  };
+  std::vector<Receiver> alertedReceivers_;
+  std::uint32_t receiversVersion_ = 0;
+  bool receiversFound_ = false;
 };
 
 }  // namespace redoubt::kit

@@ -176,8 +176,17 @@ bool CharacterMotor::friendlyInLine(Vector3 from, Vector3 to, std::int32_t side)
   Vector3 d = to - from;
   float length = d.magnitude();
   if (length < 1e-4f) return false;
+  const std::uint32_t mask = Layers::Character | Layers::Enemy;
+  // The nearest hit is usually another character's body (the muzzle is outside this one's): it
+  // answers alone, and only a ray that meets this body or a body without an actor first walks
+  // every hit.
+  RaycastHit nearest;
+  if (!Physics::Raycast(from, d / length, &nearest, length, mask, QueryTriggerInteraction::Ignore)) return false;
+  if (GameObject* struck = nearest.collider ? nearest.collider->gameObject() : nullptr;
+      struck && !IsBelow(struck, gameObject()))
+    if (KitActor* actor = ActorAbove(struck)) return actor->ActorSide() == side;
   auto& hits = obstacles_->hits;
-  Physics::RaycastAll(from, d / length, hits, length, Layers::Character | Layers::Enemy, QueryTriggerInteraction::Ignore);
+  Physics::RaycastAll(from, d / length, hits, length, mask, QueryTriggerInteraction::Ignore);
   for (const RaycastHit& h : hits) {
     GameObject* struck = h.collider ? h.collider->gameObject() : nullptr;
     if (!struck || IsBelow(struck, gameObject())) continue;

@@ -92,6 +92,23 @@ TEST_F(CombatAlerts, BroadcastReachesListenersInRangeAndHearingWithinItsFactor) 
   Alerts::Broadcasted().Remove(id);
 }
 
+TEST_F(CombatAlerts, AHostileAlertAlarmsTheComponentsTheObjectHasNow) {
+  // The hearing finds the receivers of "OnAlerted" once; components added or removed later are
+  // found or forgotten at the next alert.
+  Ear ear = MakeEar({0, 0, 2}, 1.0f);
+  Physics::SyncTransforms();
+  auto shot = [] { Alerts::Broadcast({0, 0, 0}, 20, AlertType::GunFire, nullptr, false); };
+  shot();
+  EXPECT_EQ(ear.log->alerted, 1);
+  auto* second = ear.root->AddComponent<CombatLog>();
+  shot();
+  EXPECT_EQ(ear.log->alerted, 2);
+  EXPECT_EQ(second->alerted, 1) << "a receiver added after the first alert";
+  Object::DestroyImmediate(ear.log);
+  shot();
+  EXPECT_EQ(second->alerted, 2) << "the one left after a receiver went";
+}
+
 // Hearers are told in the order their objects registered. One that leaves and comes back between
 // broadcasts goes last; while a broadcast is on, one that leaves is skipped and one that comes back
 // keeps its place, then and afterwards.

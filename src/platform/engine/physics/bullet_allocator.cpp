@@ -9,9 +9,11 @@
 // every small block kept on a free list of its size, a running world soon stops asking the heap
 // for anything: what one step frees, the next takes back.
 //
-// Blocks up to kLargestKept bytes are kept, in kStep-byte classes; larger ones go back to the heap
-// at once. Kept blocks are reused, by any world, but never released: the memory held is the most
-// small-block memory Bullet has held at once. Under AddressSanitizer nothing is kept, so that a use
+// Blocks up to kLargestSmall bytes are kept in kStep-byte classes, and larger ones up to
+// kLargestKept in classes of powers of two (the tree's rebalancing takes a work array of a pointer
+// per collider each time); larger ones still go back to the heap at once. Kept blocks are reused,
+// by any world, but never released: the memory held is the most block memory Bullet has held at
+// once. Under AddressSanitizer nothing is kept, so that a use
 // after free inside Bullet is still caught.
 
 #include <LinearMath/btAlignedAllocator.h>
@@ -40,9 +42,23 @@ namespace {
 #if REDOUBT_BULLET_KEEPS_BLOCKS
 
 constexpr std::size_t kStep = 16;
-constexpr std::size_t kLargestKept = 1024;
-constexpr std::size_t kClasses = kLargestKept / kStep;  // class c holds blocks of (c + 1) * kStep bytes
-constexpr std::size_t kLarge = kClasses;                // the class mark of a block not kept
+constexpr std::size_t kLargestSmall = 1024;
+constexpr std::size_t kSmallClasses = kLargestSmall / kStep;  // class c < kSmallClasses: (c + 1) * kStep bytes
+constexpr std::size_t kLargeClasses = 10;                     // then 2048, 4096, ... bytes
+constexpr std::size_t kLargestKept = kLargestSmall << kLargeClasses;
+constexpr std::size_t kClasses = kSmallClasses + kLargeClasses;
+constexpr std::size_t kLarge = kClasses;  // the class mark of a block not kept
+
+std::size_t ClassOf(std::size_t size) {
+  if (size <= kLargestSmall) return size == 0 ? 0 : (size - 1) / kStep;
+  if (size > kLargestKept) return kLarge;
+  std::size_t c = kSmallClasses, bytes = kLargestSmall * 2;
+  while (bytes < size) bytes *= 2, ++c;
+  return c;
+}
+std::size_t BytesOf(std::size_t c) {
+  return c < kSmallClasses ? (c + 1) * kStep : kLargestSmall << (c - kSmallClasses + 1);
+}
 
 // Each block starts with a header naming its class; Bullet gets the bytes after it. The header is
 // as wide as the heap's alignment, so Bullet's own alignment of what it gets is unchanged.
@@ -63,7 +79,7 @@ Keeper& Blocks() {
 }
 
 void* Allocate(std::size_t size) {
-  const std::size_t c = size == 0 ? 0 : (size - 1) / kStep;
+  const std::size_t c = ClassOf(size);
   if (c >= kClasses) {
     auto* header = static_cast<Header*>(::operator new(sizeof(Header) + size));
     header->sizeClass = kLarge;
@@ -77,7 +93,7 @@ void* Allocate(std::size_t size) {
       return block;
     }
   }
-  auto* header = static_cast<Header*>(::operator new(sizeof(Header) + (c + 1) * kStep));
+  auto* header = static_cast<Header*>(::operator new(sizeof(Header) + BytesOf(c)));
   header->sizeClass = c;
   return header + 1;
 }

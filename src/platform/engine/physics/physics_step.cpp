@@ -68,24 +68,48 @@ void PhysicsWorld::Impl::FindTriggerEntries() {
   const int n = static_cast<int>(colliders.size());
   // Examined this step: colliders with a body, and colliders moved by a pose since the last one.
   examined.assign(n, 0);
+  int examinedCount = 0, triggerCount = 0;
   for (int i = 0; i < n; ++i) {
     const ColliderSlot& s = colliders[i];
-    if (s.alive && s.inWorld && (s.body >= 0 || s.moved)) examined[i] = 1;
+    if (!s.alive || !s.inWorld) continue;
+    if (s.body >= 0 || s.moved) examined[i] = 1, ++examinedCount;
+    if (s.isTrigger) ++triggerCount;
   }
 
+  // A pair is touched as the walk from its examined side (the lower index when both are) meets it:
+  // the same test, whichever side the walk below starts from.
+  auto touching = [&](int p, int q) {
+    const int first = examined[p] && examined[q] ? std::min(p, q) : examined[p] ? p : q;
+    return Touch(colliders[first], colliders[first == p ? q : p]);
+  };
+  auto add = [&](int p, int q) {
+    const ColliderSlot &a = colliders[p], &b = colliders[q];
+    const int trigger = a.isTrigger && b.isTrigger ? std::min(p, q) : (a.isTrigger ? p : q);
+    pairScratch.push_back(PairKey(trigger, trigger == p ? q : p));
+  };
   pairScratch.clear();
-  for (int i = 0; i < n; ++i) {
-    if (!examined[i]) continue;
-    const ColliderSlot& a = colliders[i];
-    VisitAabb(a.world.boundsMin, a.world.boundsMax, [&](int j) {
-      if (j == i || (examined[j] && j < i)) return;  // each examined pair once
-      const ColliderSlot& b = colliders[j];
-      if (!a.isTrigger && !b.isTrigger) return;
-      if (!Touch(a, b)) return;
-      int trigger = a.isTrigger && b.isTrigger ? std::min(i, j) : (a.isTrigger ? i : j);
-      int other = trigger == i ? j : i;
-      pairScratch.push_back(PairKey(trigger, other));
-    });
+  if (triggerCount <= examinedCount) {
+    // Few triggers (zones) among many moving characters: walk from the triggers. Every pair has a
+    // trigger, and each box walk finds whatever the other side's walk would.
+    for (int t = 0; t < n; ++t) {
+      const ColliderSlot& a = colliders[t];
+      if (!a.alive || !a.inWorld || !a.isTrigger) continue;
+      VisitAabb(a.world.boundsMin, a.world.boundsMax, [&](int j) {
+        if (j == t || (colliders[j].isTrigger && j < t)) return;  // a pair of triggers once
+        if (!examined[t] && !examined[j]) return;
+        if (touching(t, j)) add(t, j);
+      });
+    }
+  } else {
+    for (int i = 0; i < n; ++i) {
+      if (!examined[i]) continue;
+      const ColliderSlot& a = colliders[i];
+      VisitAabb(a.world.boundsMin, a.world.boundsMax, [&](int j) {
+        if (j == i || (examined[j] && j < i)) return;  // each examined pair once
+        if (!a.isTrigger && !colliders[j].isTrigger) return;
+        if (touching(i, j)) add(i, j);
+      });
+    }
   }
   // Pairs where neither side was examined cannot have changed: nothing of theirs moved.
   for (std::uint64_t key : pairs)

@@ -79,7 +79,7 @@ struct Fight {
   }
   ~Fight() { World::Reset(); }
 
-  void Frame() {
+  [[gnu::noinline]] void Frame() {
     // Endless ammunition, and nobody dies: the fight stays a fight for as long as it is measured.
     for (kit::CharacterHealth* h : healths)
       if (h) h->Health = h->MaxHealth;
@@ -91,7 +91,13 @@ struct Fight {
 
   // The measured frames, apart from the warm-up ones, for instruction counts of steady frames only:
   // valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*' actors_bench --benchmark_filter=Fight
-  [[gnu::noinline]] void MeasuredFrame() { Frame(); }
+  // Its own code, which the compiler may neither fold together with Frame (the warm-up's frames
+  // would then count as measured ones) nor leave by a jump into Frame (callgrind would stop
+  // counting there).
+  [[gnu::noinline]] void MeasuredFrame() {
+    Frame();
+    benchmark::ClobberMemory();
+  }
 
   int Firing() const {
     int n = 0;

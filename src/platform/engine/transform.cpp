@@ -18,6 +18,7 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(Vector3 world) {
   Transform* p = parent();
   localPosition_ = p ? p->InverseTransformPoint(world) : world;
+  Touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -28,6 +29,7 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(Quaternion world) {
   Transform* p = parent();
   localRotation_ = p ? (Quaternion::Inverse(p->rotation()) * world).normalized() : world.normalized();
+  Touch();
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
@@ -57,17 +59,21 @@ void Transform::Translate(Vector3 delta, Space relativeTo) {
 
 void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
   Quaternion q = Quaternion::Euler(eulerDegrees);
-  if (relativeTo == Space::Self)
+  if (relativeTo == Space::Self) {
     localRotation_ = (localRotation_ * q).normalized();
-  else
+    Touch();
+  } else {
     SetRotation(q * rotation());
+  }
 }
 
 void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo) {
-  if (relativeTo == Space::Self)
+  if (relativeTo == Space::Self) {
     localRotation_ = (localRotation_ * Quaternion::AngleAxis(degrees, axis)).normalized();
-  else
+    Touch();
+  } else {
     SetRotation(Quaternion::AngleAxis(degrees, axis) * rotation());
+  }
 }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
@@ -89,6 +95,12 @@ void Transform::LookAt(const Transform* target, Vector3 worldUp) {
 Transform* Transform::parent() const {
   GameObject* p = gameObject()->parent();
   return p ? p->transform() : nullptr;
+}
+
+std::uint64_t Transform::worldChangeStamp() const {
+  std::uint64_t stamp = stamp_;
+  for (const Transform* p = parent(); p; p = p->parent()) stamp = std::max(stamp, p->stamp_);
+  return stamp;
 }
 
 Transform* Transform::root() const {
@@ -181,6 +193,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
   Scene* scene = target ? target->scene() : (go->scene() ? go->scene() : SceneStore::SceneForNewObjects());
   go->parent_ = target;
+  Touch();
   if (target)
     target->children_.push_back(std::move(owned));
   else
@@ -200,6 +213,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 ps = newParent ? newParent->lossyScale() : Vector3::one();
     auto safe = [](float a, float b) { return b != 0.0f ? a / b : a; };
     localScale_ = {safe(ws.x, ps.x), safe(ws.y, ps.y), safe(ws.z, ps.z)};
+    Touch();
   }
   detail::Lifecycle::RefreshActive(go);
   return true;

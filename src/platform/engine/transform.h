@@ -3,6 +3,8 @@
 // y is up, z forward, x right; Euler angles are degrees applied z, then x, then y. World values are
 // composed from the parents on each read (hierarchies in this game are shallow).
 
+#include <atomic>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/engine/component.h"
@@ -16,13 +18,13 @@ class Transform final : public Component {
  public:
   // Local ---------------------------------------------------------------------------------------
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) { localPosition_ = p, Touch(); }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+  void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(), Touch(); }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(Vector3 deg) { localRotation_ = Quaternion::Euler(deg); }
+  void SetLocalEulerAngles(Vector3 deg) { localRotation_ = Quaternion::Euler(deg), Touch(); }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) { localScale_ = s, Touch(); }
 
   // World ---------------------------------------------------------------------------------------
   Vector3 position() const;
@@ -73,10 +75,23 @@ class Transform final : public Component {
   void SetAsLastSibling();
   void DetachChildren();
 
+  // Changes --------------------------------------------------------------------------------------
+  /// A stamp taken from one process-wide count each time this transform's local values or its
+  /// parent are set (whether or not the values differ). Stamps only grow, so the largest stamp from
+  /// a transform up to its root grows whenever its world values may have changed.
+  std::uint64_t changeStamp() const { return stamp_; }
+  /// The largest change stamp from this transform up to the root: while it stays the same, so do
+  /// position(), rotation() and lossyScale().
+  std::uint64_t worldChangeStamp() const;
+
  private:
+  void Touch() { stamp_ = lastStamp_.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+  static inline std::atomic<std::uint64_t> lastStamp_{0};
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
+  std::uint64_t stamp_ = lastStamp_.fetch_add(1, std::memory_order_relaxed) + 1;
 };
 
 }  // namespace redoubt

@@ -85,14 +85,19 @@ bool CoverShape::IsAdjacentOnRight(const CoverShape& other) const {
 
 CoverShape Cover::Shape() const {
   const Transform* t = transform();
+  MadeShape& m = madeShape_;
+  const std::uint64_t stamp = t->worldChangeStamp();
+  if (m.made && m.stamp == stamp && std::memcmp(&Center, &m.centerField, sizeof Center) == 0 &&
+      std::memcmp(&Size, &m.sizeField, sizeof Size) == 0)
+    return m.shape;
   const Vector3 center = t->TransformPoint(Center), size = Vector3::Scale(Size, t->lossyScale());
   const Quaternion rotation = t->rotation();
-  MadeShape& m = madeShape_;
   // Bit for bit, so that the shape is the one these very numbers make.
   const bool same = m.made && std::memcmp(&center, &m.center, sizeof center) == 0 &&
                     std::memcmp(&size, &m.size, sizeof size) == 0 &&
                     std::memcmp(&rotation, &m.rotation, sizeof rotation) == 0;
-  if (!same) m = {center, size, rotation, CoverShape::FromBox(center, size, rotation), true};
+  if (!same) m = {center, size, rotation, CoverShape::FromBox(center, size, rotation), true, stamp, Center, Size};
+  m.stamp = stamp, m.centerField = Center, m.sizeField = Size;
   return m.shape;
 }
 

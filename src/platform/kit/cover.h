@@ -15,6 +15,7 @@
 // the `Cover` component builds one from its transform and its box and adds the neighbours and the
 // users.
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -148,11 +149,15 @@ class Cover : public Component {
   std::vector<CoverUser> users_;
   // The last shape made and what it was made of: covers stand still, and their shape is asked
   // for many times a frame.
+  // The transform's world change stamp and the fields it was read with say when nothing changed
+  // at all, without reading the transform.
   struct MadeShape {
     Vector3 center, size;
     Quaternion rotation;
     CoverShape shape;
     bool made = false;
+    std::uint64_t stamp = 0;
+    Vector3 centerField, sizeField;
   };
   mutable MadeShape madeShape_;
 };

@@ -183,6 +183,14 @@ TEST_F(CoverComponent, TheBoxFollowsTheTransformAndItsScale) {
   ExpectNear(c->LeftCorner(0, 0), {9.5f, 0, 4}, "left corner of the scaled box");
   c->transform()->SetPosition({10, 3, 0});
   EXPECT_FLOAT_EQ(c->Bottom(), 3.0f);
+  // The shape is kept between changes; each of these is one.
+  c->Size = {4, 4, 1};
+  EXPECT_FLOAT_EQ(c->Shape().width, 8.0f);
+  EXPECT_FLOAT_EQ(c->Bottom(), 2.0f) << "a taller box about the same centre";
+  GameObject* holder = GameObject::Create("Holder");
+  c->transform()->SetParent(holder->transform(), true);
+  holder->transform()->SetPosition({0, 1, 0});
+  EXPECT_FLOAT_EQ(c->Bottom(), 3.0f) << "a parent's move";
 }
 
 TEST_F(CoverComponent, UsersRegisterMoveAndLeave) {

@@ -1,6 +1,8 @@
 // Colliders and bodies as components: queries find components, triggers reach both objects,
 // dynamic bodies drive their transforms.
 
+#include <functional>
+
 #include "platform/engine/engine_fixture.h"
 #include "platform/engine/physics/physics_components.h"
 
@@ -57,6 +59,49 @@ TEST_F(PhysicsComponents, TransformsMovedByCodeAreSeenAfterSync) {
   Frames(1);  // the loop synchronises after Update
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), &hit));
   EXPECT_NEAR(hit.distance, 5.5f, 1e-4f);
+}
+
+// The sync reads a collider's transform only when something up its hierarchy was written to: every
+// way of moving an ancestor must still reach the world.
+TEST_F(PhysicsComponents, ChildCollidersFollowEveryChangeUpTheirHierarchy) {
+  GameObject* holder = GameObject::Create("Holder");
+  GameObject* other = GameObject::Create("Other");
+  other->transform()->SetPosition({0, 0, 4});
+  GameObject* parent = GameObject::Create("Parent", holder->transform(), nullptr);
+  GameObject* box = GameObject::Create("Box", parent->transform(), nullptr);
+  box->AddComponent<BoxCollider>();
+  box->transform()->SetLocalPosition({0, 0, 3});
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    float distance;  // to the box's near face along +z from the origin
+  };
+  const Case cases[] = {
+      {"none yet", [] {}, 2.5f},
+      {"the holder moved", [&] { holder->transform()->SetPosition({0, 0, 1}); }, 3.5f},
+      {"the parent moved locally", [&] { parent->transform()->SetLocalPosition({0, 0, 1}); }, 4.5f},
+      {"the holder turned on itself",
+       [&] { holder->transform()->Rotate(Vector3{0, 180, 0}, Space::Self); }, -1.0f},  // now behind
+      {"the holder turned back", [&] { holder->transform()->Rotate(Vector3::up(), 180, Space::Self); }, 4.5f},
+      {"the parent went to another holder, keeping its place",
+       [&] { parent->transform()->SetParent(other->transform(), true); }, 4.5f},
+      {"the new holder moved", [&] { other->transform()->SetPosition({0, 0, 6}); }, 6.5f},
+      {"the parent went back, keeping its local place",
+       [&] { parent->transform()->SetParent(holder->transform(), false); }, 1.5f},
+      {"the holder was scaled", [&] { holder->transform()->SetLocalScale({1, 1, 2}); }, 2.0f},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    Physics::SyncTransforms();
+    RaycastHit hit;
+    const bool found = Physics::Raycast({0, 0, 0}, Vector3::forward(), &hit);
+    if (c.distance < 0) {
+      EXPECT_FALSE(found) << c.change;
+      continue;
+    }
+    ASSERT_TRUE(found) << c.change;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.change;
+  }
 }
 
 TEST_F(PhysicsComponents, TriggerEntriesReachBothObjectsOncePerEntry) {

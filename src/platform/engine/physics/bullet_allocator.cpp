@@ -15,6 +15,11 @@
 // by any world, but never released: the memory held is the most block memory Bullet has held at
 // once. Under AddressSanitizer nothing is kept, so that a use
 // after free inside Bullet is still caught.
+//
+// Each new world finds a block ready in every class up to kReadyUpTo bytes (about 64 KB in all):
+// the tree's rebalancing asks for a work array sized by the count of colliders, and the first
+// time a count falls in a class not asked for before would otherwise cost a heap allocation in
+// the middle of a fight, long after the level started.
 
 #include <LinearMath/btAlignedAllocator.h>
 
@@ -48,6 +53,7 @@ constexpr std::size_t kLargeClasses = 10;                     // then 2048, 4096
 constexpr std::size_t kLargestKept = kLargestSmall << kLargeClasses;
 constexpr std::size_t kClasses = kSmallClasses + kLargeClasses;
 constexpr std::size_t kLarge = kClasses;  // the class mark of a block not kept
+constexpr std::size_t kReadyUpTo = 16 * 1024;
 
 std::size_t ClassOf(std::size_t size) {
   if (size <= kLargestSmall) return size == 0 ? 0 : (size - 1) / kStep;
@@ -111,10 +117,23 @@ void Free(void* block) {
   keeper.free[c] = new (block) FreeBlock{keeper.free[c]};
 }
 
+// A free block in every class up to kReadyUpTo that has none.
+void MakeBlocksReady() {
+  Keeper& keeper = Blocks();
+  std::lock_guard<std::mutex> hold(keeper.lock);
+  for (std::size_t c = 0; c < kClasses && BytesOf(c) <= kReadyUpTo; ++c) {
+    if (keeper.free[c]) continue;
+    auto* header = static_cast<Header*>(::operator new(sizeof(Header) + BytesOf(c)));
+    header->sizeClass = c;
+    keeper.free[c] = new (header + 1) FreeBlock{nullptr};
+  }
+}
+
 #else
 
 void* Allocate(std::size_t size) { return ::operator new(size); }
 void Free(void* block) { ::operator delete(block); }
+void MakeBlocksReady() {}
 
 #endif
 
@@ -128,6 +147,7 @@ void RouteBulletAllocations() {
     return true;
   }();
   (void)routed;
+  MakeBlocksReady();
 }
 
 }  // namespace redoubt::physics::detail

@@ -198,6 +198,10 @@ void Collider::OnDisable() {
 void Collider::OnDestroy() { OnDisable(); }
 
 Rigidbody* Collider::attachedRigidbody() const {
+  // Every ray's hit asks: the body made on this collider answers without a look through the
+  // object's components.
+  if (Rigidbody* made = body_.get(); made && made->body_.generation && state().world->GetCollider(made->body_) == handle_)
+    return made;
   auto* rb = GetComponent<Rigidbody>();
   return rb && rb->body_.generation && state().world->GetCollider(rb->body_) == handle_ ? rb : nullptr;
 }
@@ -216,12 +220,17 @@ void Collider::Sync() {
   Transform* t = transform();
   // Most colliders stand still: the world hears of a pose or a scale only when it changed, so a
   // level's walls and covers cost no broadphase update a frame.
-  const Vector3 position = t->position(), scale = t->lossyScale();
-  const Quaternion rotation = t->rotation();
-  if (!poseSent_ || position != sentPosition_ || rotation != sentRotation_) w.SetPose(handle_, {position, rotation});
-  if (!poseSent_ || scale != sentScale_) w.SetScale(handle_, scale);
-  sentPosition_ = position, sentRotation_ = rotation, sentScale_ = scale;
-  poseSent_ = true;
+  // A transform nobody wrote to since the last sync, here or up its hierarchy, is not even read.
+  const std::uint64_t stamp = t->worldChangeStamp();
+  if (!poseSent_ || stamp != sentStamp_) {
+    const Vector3 position = t->position(), scale = t->lossyScale();
+    const Quaternion rotation = t->rotation();
+    if (!poseSent_ || position != sentPosition_ || rotation != sentRotation_) w.SetPose(handle_, {position, rotation});
+    if (!poseSent_ || scale != sentScale_) w.SetScale(handle_, scale);
+    sentPosition_ = position, sentRotation_ = rotation, sentScale_ = scale;
+    sentStamp_ = stamp;
+    poseSent_ = true;
+  }
   // The world keeps what it was given: compare with that rather than asking it back.
   const int layer = gameObject()->layer();
   if (sentLayer_ != layer) {

@@ -63,9 +63,11 @@ class Collider : public Component {
   physics::ColliderHandle handle_;
   // Where the collider is in the registry of colliders in the world: removal is O(1).
   size_t liveSlot_ = 0;
-  // The pose and scale the world was last given (Sync skips unchanged ones).
+  // The pose and scale the world was last given (Sync skips unchanged ones), and the transform's
+  // world change stamp they were read at (Sync reads nothing while it stays the same).
   Vector3 sentPosition_, sentScale_;
   Quaternion sentRotation_;
+  std::uint64_t sentStamp_ = 0;
   bool poseSent_ = false;
   // The body made on this collider (set when a Rigidbody attaches to it): Sync hands the body's
   // settings on without looking for the component every time.

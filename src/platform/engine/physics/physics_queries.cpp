@@ -37,15 +37,17 @@ bool PlanRay(Vector3 origin, Vector3 direction, float maxDistance, RayPlan* plan
 }
 
 // Where the ray enters a tree box, if it does so within [0, limit]. Zero direction components
-// use a huge inverse (as Bullet does) so that no 0 * infinity turns into NaN.
-inline bool EnterVolume(const btDbvtVolume& v, Vector3 o, Vector3 inv, float limit, float* entry) {
+// use a huge inverse (as Bullet does) so that no 0 * infinity turns into NaN. A ray's walk tests
+// a hundred boxes and more: this is kept in line, free of loops over lists of values.
+[[gnu::always_inline]] inline bool EnterVolume(const btDbvtVolume& v, Vector3 o, Vector3 inv, float limit,
+                                               float* entry) {
   const btVector3& lo = v.Mins();
   const btVector3& hi = v.Maxs();
   float x1 = (lo.x() - o.x) * inv.x, x2 = (hi.x() - o.x) * inv.x;
   float y1 = (lo.y() - o.y) * inv.y, y2 = (hi.y() - o.y) * inv.y;
   float z1 = (lo.z() - o.z) * inv.z, z2 = (hi.z() - o.z) * inv.z;
-  float tmin = std::max({std::min(x1, x2), std::min(y1, y2), std::min(z1, z2), 0.0f});
-  float tmax = std::min({std::max(x1, x2), std::max(y1, y2), std::max(z1, z2)});
+  float tmin = std::max(std::max(std::min(x1, x2), std::min(y1, y2)), std::max(std::min(z1, z2), 0.0f));
+  float tmax = std::min(std::min(std::max(x1, x2), std::max(y1, y2)), std::max(z1, z2));
   if (tmax < tmin || tmin > limit) return false;
   *entry = tmin;
   return true;

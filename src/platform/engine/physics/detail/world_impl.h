@@ -19,7 +19,8 @@ inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
 inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 
 /// Routes Bullet's allocations through the global operator new/delete (once per process, before
-/// the first world builds anything), so allocation counters and memory tools see them too.
+/// the first world builds anything), so allocation counters and memory tools see them too; called
+/// by every new world, it also makes a kept block ready in each small size class that has none.
 void RouteBulletAllocations();
 
 /// One collider. The slot's Bullet object is `rigid` when it has a body, `object` otherwise.

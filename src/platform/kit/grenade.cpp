@@ -19,7 +19,8 @@ namespace {
 // destruction) and at their explosion; a world reset forgets them as well.
 OrderedRegistry<Grenade>& Live() {
   static OrderedRegistry<Grenade> grenades;
-  static const int listener = World::AddResetListener([] { grenades.Clear(); });
+  // Room for a fight's worth in the air at once, holes of the frame's explosions included.
+  static const int listener = (grenades.Reserve(32), World::AddResetListener([] { grenades.Clear(); }));
   (void)listener;
   return grenades;
 }

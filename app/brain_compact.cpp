@@ -1,18 +1,24 @@
 // The compact authoring form (see brain_compact.h). Export walks the brain and names every node;
 // import builds the brain through the graph's editing operations in two passes (every name first,
-// then parameters and triggers, which may name anything), and finally goes through the stored
-// form so that the loader's checks and the brain settings apply as they do to any asset.
+// then parameters and triggers, which may name anything), then sets the brain settings and runs
+// the loader's checks and result-trigger fitting, so that an imported brain is what loading its
+// stored form gives.
 
 #include "app/brain_compact.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cfloat>
+#include <cstdint>
 #include <map>
 #include <set>
 
 #include "graph_ai/brain.h"
 #include "graph_ai/brain_asset.h"
+#include "graph_ai/brain_check.h"
 #include "graph_ai/node_class.h"
+#include "platform/engine/detail/json_variant.h"
 #include "platform/engine/io/assets.h"
 
 namespace redoubt::app {
@@ -38,21 +44,23 @@ ai::AIEvent EventNamed(const std::string& name, bool& ok) {
   return ai::AIEvent::Trigger;
 }
 const char* kClasses[] = {"Listed", "Visible", "Parameter"};
-// Brain keys of the stored form that are not settings.
-const std::set<std::string> kGraphKeys = {"Layers",   "Actions",  "Variables", "Expressions", "Extensions",
-                                          "Comments", "Triggers", "NodeTriggers", "_id",      "_temp"};
 
 // Export -------------------------------------------------------------------------------------------
 
 class Writer {
  public:
   explicit Writer(const Brain& brain) : brain_(brain) {
-    // Unique names: the class name, numbered from the second of a class on.
+    // Unique names: the label, numbered from the second of a label on, past any name already
+    // given (a node labelled "Search2" and a second "Search" must not both be "Search2").
     std::map<std::string, int> used;
+    std::set<std::string> taken;
     auto name = [&](std::string base) {
       if (base.empty()) base = "Node";
-      const int n = ++used[base];
-      return n == 1 ? base : base + std::to_string(n);
+      for (;;) {
+        const int n = ++used[base];
+        std::string candidate = n == 1 ? base : base + std::to_string(n);
+        if (taken.insert(candidate).second) return candidate;
+      }
     };
     for (const auto& [id, a] : brain.Actions) actionNames_[id] = name(a.Name);
     for (const auto& [id, e] : brain.Expressions)
@@ -133,13 +141,13 @@ class Writer {
   }
 
  private:
-  Json Settings() {
-    const Json mine = Json::parse(ai::Brains::Store(brain_));
-    const Json plain = Json::parse(ai::Brains::Store(Brain()));
+  Json Settings() const {
+    static const Brain plain;
     Json out = Json::object();
-    for (auto it = mine.begin(); it != mine.end(); ++it)
-      if (!kGraphKeys.count(it.key()) && (!plain.contains(it.key()) || plain[it.key()] != it.value()))
-        out[it.key()] = it.value();
+    for (const ai::Brains::Setting& s : ai::Brains::Settings()) {
+      if (s.flag && brain_.*s.flag != plain.*s.flag) out[s.name] = brain_.*s.flag;
+      if (s.number && brain_.*s.number != plain.*s.number) out[s.name] = brain_.*s.number;
+    }
     return out;
   }
 
@@ -475,10 +483,24 @@ class Reader {
     }
   }
 
-  Value Decode(const Json& j, const std::string& place) {
+  // A number as a float. One past the float's range is refused: it would be stored as no number.
+  float Number(const Json& j, const std::string& place) {
+    if (!j.is_number()) {
+      Error(place, "expects a number");
+      return 0;
+    }
+    const double d = j.get<double>();
+    if (!(d >= -FLT_MAX && d <= FLT_MAX)) {
+      Error(place, "is out of range");
+      return 0;
+    }
+    return static_cast<float>(d);
+  }
+
+  Value Decode(const Json& j, const std::string& place, int depth = 0) {
     if (j.is_null()) return Value(static_cast<GameObject*>(nullptr));
     if (j.is_boolean()) return Value(j.get<bool>());
-    if (j.is_number()) return Value(j.get<float>());
+    if (j.is_number()) return Value(Number(j, place));
     if (j.is_string()) {
       const std::string s = j.get<std::string>();
       const std::string rest = s.empty() ? "" : s.substr(1);
@@ -501,12 +523,20 @@ class Reader {
       return Value(s);
     }
     if (j.is_array() && (j.size() == 2 || j.size() == 3) && std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); })) {
-      return j.size() == 2 ? Value(j[0].get<float>(), j[1].get<float>())
-                           : Value(Vector3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
+      const float x = Number(j[0], place + "[0]"), y = Number(j[1], place + "[1]");
+      return j.size() == 2 ? Value(x, y) : Value(Vector3(x, y, Number(j[2], place + "[2]")));
     }
     if (j.is_object() && j.contains("kind")) {
       const std::string kind = j.value("kind", "");
-      if (kind == "Reference") return Value::Variable(ValueType::Unknown, j.value("id", 0));
+      if (kind == "Reference") {
+        const Json id = j.value("id", Json(0));
+        if (!id.is_number_integer() || id.get<std::int64_t>() < INT32_MIN || id.get<std::int64_t>() > INT32_MAX ||
+            (id.is_number_unsigned() && id.get<std::uint64_t>() > INT32_MAX)) {
+          Error(place + ".id", "expects an id, a whole number");
+          return Value();
+        }
+        return Value::Variable(ValueType::Unknown, static_cast<std::int32_t>(id.get<std::int64_t>()));
+      }
       bool ok = true;
       const ValueType type = KindNamed(kind, ok);
       if (!ok) {
@@ -524,15 +554,28 @@ class Reader {
       if (type == ValueType::Array) {
         auto store = std::make_shared<std::vector<Value>>();
         const Json elements = j.value("elements", Json::array());
-        for (size_t i = 0; i < elements.size(); ++i) store->push_back(Decode(elements[i], place + ".elements[" + std::to_string(i) + "]"));
+        const float count = j.contains("count") ? Number(j["count"], place + ".count") : 0.0f;
+        if (!(count > -2147483648.0f && count < 2147483648.0f)) {
+          Error(place + ".count", "expects a whole number of elements");
+          return Value();
+        }
+        // As deep as a stored brain may nest its values, or the stored form would not load.
+        if (depth >= ai::Brains::kMaxValueDepth && !(elements.empty() && !count)) {
+          Error(place, "nests values too deeply");
+          return Value();
+        }
+        for (size_t i = 0; i < elements.size(); ++i)
+          store->push_back(Decode(elements[i], place + ".elements[" + std::to_string(i) + "]", depth + 1));
         bool subOk = true;
         const ValueType sub = KindNamed(j.value("of", "Unknown"), subOk);
-        return Value(elements.empty() && !j.value("count", 0.0f) ? ai::ValueArray() : store,
-                     static_cast<int>(j.value("count", 0.0f)), sub);
+        return Value(elements.empty() && !count ? ai::ValueArray() : store, static_cast<int>(count), sub);
       }
-      Value v(j.value("value", 0.0f), 0, 0, type);
-      if (j.contains("vector") && j["vector"].is_array() && j["vector"].size() == 3)
-        v.Vector = Vector3(j["vector"][0].get<float>(), j["vector"][1].get<float>(), j["vector"][2].get<float>());
+      Value v(j.contains("value") ? Number(j["value"], place + ".value") : 0.0f, 0, 0, type);
+      if (j.contains("vector") && j["vector"].is_array() && j["vector"].size() == 3) {
+        const Json& xyz = j["vector"];
+        const std::string at = place + ".vector";
+        v.Vector = Vector3(Number(xyz[0], at + "[0]"), Number(xyz[1], at + "[1]"), Number(xyz[2], at + "[2]"));
+      }
       return v;
     }
     Error(place, "expects a value: a number, true or false, a text, [x, y(, z)], \"$Variable\", \"@Expression\", "
@@ -724,22 +767,37 @@ class Reader {
     }
     if (!errors_.empty()) return nullptr;
     brain_->RebuildSaveDatabase();
-    // Through the stored form: the settings by their stored names and the loader's checks.
-    Json stored = Json::parse(ai::Brains::Store(*brain_));
     if (!settings.is_object()) {
       Error("settings", "expects an object of settings by name");
       return nullptr;
     }
     for (auto it = settings.begin(); it != settings.end(); ++it) {
-      if (kGraphKeys.count(it.key()) || !stored.contains(it.key())) {
-        Error("settings." + it.key(), "no brain setting is named \"" + it.key() + "\"");
-        continue;
+      const std::string place = "settings." + it.key();
+      const auto& all = ai::Brains::Settings();
+      const auto s = std::find_if(all.begin(), all.end(), [&](const ai::Brains::Setting& s) { return it.key() == s.name; });
+      if (s == all.end()) {
+        Error(place, "no brain setting is named \"" + it.key() + "\"");
+      } else if (s->flag) {
+        if (it.value().is_boolean())
+          brain_.get()->*s->flag = it.value().get<bool>();
+        else
+          Error(place, "expects true or false");
+      } else {
+        const size_t before = errors_.size();
+        const float f = Number(it.value(), place);
+        if (errors_.size() == before) brain_.get()->*s->number = f;
       }
-      stored[it.key()] = it.value();
     }
     if (!errors_.empty()) return nullptr;
-    std::vector<std::string> warnings;
-    return ai::Brains::Parse("", stored.dump(), file_, &errors_, &warnings);
+    // The loader's checks, as for a stored brain, then its result triggers fitted to the classes.
+    for (const ai::Diagnostic& d : ai::CheckBrain(*brain_, file_))
+      if (d.severity == ai::Diagnostic::Severity::Error) errors_.push_back(d.Text());
+    if (!errors_.empty()) return nullptr;
+    if (brain_->ManageResultTriggers())
+      for (const ai::Diagnostic& d : ai::CheckBrain(*brain_, file_))
+        if (d.severity == ai::Diagnostic::Severity::Error) errors_.push_back(d.Text());
+    if (!errors_.empty()) return nullptr;
+    return brain_;
   }
 
   const std::string file_;
@@ -754,9 +812,11 @@ class Reader {
 std::string ExportCompact(const Brain& brain) { return Writer(brain).Document().dump(2) + "\n"; }
 
 std::shared_ptr<Brain> ImportCompact(const std::string& text, const std::string& file, std::vector<std::string>& errors) {
-  Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    errors.push_back(file + ": is not JSON");
+  // Written by hand: a key given twice is refused rather than half read, and nesting is bounded.
+  Json doc;
+  std::string syntax;
+  if (!detail::ParseJson(text, file, doc, syntax, detail::RepeatedKeys::Refused)) {
+    errors.push_back(syntax);
     return nullptr;
   }
   try {

@@ -19,11 +19,11 @@
 //            "custom": "Alarm" | "when": VALUE, "is": false, "values": ["Var"...], "saves": ["Expr"...] }
 //   VALUE: a number (Float), true/false (Boolean), "text" (Text), [x, y] / [x, y, z] (vectors),
 //          "$Name" (a variable), "@Name" (an expression), "#SelfPosition" (a built-in), null (no
-//          object), or { "kind": "Speed", "value": "Run" | 1 } / { "kind": "Sound", "value": "clip" } /
+//          object), or { "kind": "Speed", "value": 1 } / { "kind": "Sound", "value": "clip" } /
 //          { "kind": KIND, "value": ..., "elements": [VALUE...] } for any other constant.
 //
 // `Import` turns the compact form into a brain (errors name the place: "layers[0].nodes.Patrol.Speed:
-// ..."); `Export` writes any brain in it. Export then import keeps every node, trigger, parameter
+// ..."; a key given twice in one object is an error); `Export` writes any brain in it. Export then import keeps every node, trigger, parameter
 // and variable, and the comments (the editor layout is left out, and every expression and comment
 // is shown on its layer's top level).
 

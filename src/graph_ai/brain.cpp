@@ -178,11 +178,13 @@ std::string Brain::GetText(std::int32_t id) const {
   return "None";
 }
 
-void Brain::ManageResultTriggers() {
+bool Brain::ManageResultTriggers() {
+  bool changed = false;
   for (auto& [id, action] : Actions) {
-    action.ManageSuccessTrigger(*this, id);
-    action.ManageFailureTrigger(*this, id);
+    changed = action.ManageSuccessTrigger(*this, id) || changed;
+    changed = action.ManageFailureTrigger(*this, id) || changed;
   }
+  return changed;
 }
 
 // The run-time index ------------------------------------------------------------------------------

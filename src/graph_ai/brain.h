@@ -81,9 +81,10 @@ struct ActionNode : TriggeredNode {
   bool IsSuperAction() const { return !Attachment; }
   bool IsImmediate() const;
 
-  /// Keeps the success (failure) result trigger in step with the class descriptor.
-  void ManageSuccessTrigger(Brain& brain, std::int32_t selfId);
-  void ManageFailureTrigger(Brain& brain, std::int32_t selfId);
+  /// Keeps the success (failure) result trigger in step with the class descriptor; true when
+  /// anything had to change.
+  bool ManageSuccessTrigger(Brain& brain, std::int32_t selfId);
+  bool ManageFailureTrigger(Brain& brain, std::int32_t selfId);
   void AddTimeOutTrigger(Brain& brain, std::int32_t selfId);
   void RemoveTimeOutTrigger(Brain& brain);
   void AddExtension(std::int32_t id);
@@ -335,8 +336,9 @@ class Brain {
   bool IsUsingVariable(std::int32_t id) const;
   bool IsUsingTrigger(std::int32_t id) const;
 
-  /// Runs `ManageSuccessTrigger` and `ManageFailureTrigger` on every action node (after loading).
-  void ManageResultTriggers();
+  /// Runs `ManageSuccessTrigger` and `ManageFailureTrigger` on every action node (after loading);
+  /// true when any result trigger had to change (a class's results changed since storing).
+  bool ManageResultTriggers();
 
   // The run-time index ---------------------------------------------------------------------
   /// Builds the dense index of ids when there is none or the maps changed size since. The loader

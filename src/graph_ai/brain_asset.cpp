@@ -23,9 +23,6 @@ namespace redoubt::ai {
 namespace {
 using json = nlohmann::ordered_json;
 
-// Arrays inside values inside arrays...: real graphs nest a level or two. A deeper document is
-// refused rather than read by unbounded recursion.
-constexpr int kMaxValueDepth = 16;
 
 struct BoolSetting {
   const char* name;
@@ -261,7 +258,7 @@ struct Reader {
     if (const json* a = Member(j, "Array"); a && !a->is_null()) {
       if (!a->is_array()) {
         Error(At(place, "Array"), std::string("expects a list of values, got ") + TypeName(*a));
-      } else if (depth >= kMaxValueDepth) {
+      } else if (depth >= Brains::kMaxValueDepth) {
         Error(At(place, "Array"), "nests values too deeply");
       } else {
         v.Array = std::make_shared<std::vector<Value>>();
@@ -771,7 +768,7 @@ std::shared_ptr<Brain> Parse(std::string_view name, std::string_view text, std::
   };
   json doc;
   std::string syntax;
-  if (!detail::ParseJson(std::string(text), fileName, doc, syntax)) {
+  if (!detail::ParseJson(std::string(text), fileName, doc, syntax, detail::RepeatedKeys::Refused)) {
     found.push_back(syntax);
     return finish(nullptr);
   }
@@ -783,8 +780,13 @@ std::shared_ptr<Brain> Parse(std::string_view name, std::string_view text, std::
   for (const Diagnostic& d : CheckBrain(*brain, fileName))
     (d.severity == Diagnostic::Severity::Error ? found : cautions).push_back(d.Text());
   if (!found.empty()) return finish(nullptr);
-  // Result triggers follow the classes as they are now, which may have changed since storing.
-  brain->ManageResultTriggers();
+  // Result triggers follow the classes as they are now, which may have changed since storing. A
+  // result parameter that was dropped or changed its kind may still be read: check again.
+  if (brain->ManageResultTriggers())
+    for (const Diagnostic& d : CheckBrain(*brain, fileName))
+      if (d.severity == Diagnostic::Severity::Error)
+        found.push_back(d.Text() + " (once the result triggers follow the classes as they are now)");
+  if (!found.empty()) return finish(nullptr);
   return finish(brain);
 }
 
@@ -809,6 +811,16 @@ std::string Store(const Brain& brain) {
   doc["_id"] = brain._id;
   doc["_temp"] = brain._temp;
   return doc.dump(1) + "\n";
+}
+
+const std::vector<Setting>& Settings() {
+  static const std::vector<Setting> all = [] {
+    std::vector<Setting> list;
+    for (const auto& s : kBoolSettings) list.push_back({s.name, s.field, nullptr});
+    for (const auto& s : kFloatSettings) list.push_back({s.name, nullptr, s.field});
+    return list;
+  }();
+  return all;
 }
 
 BrainAsset Load(std::string_view name) {

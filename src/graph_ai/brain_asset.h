@@ -2,7 +2,7 @@
 // Graph assets: brains stored as JSON in content/brains/NAME.json, loaded once on first use and
 // shared read-only by every character that runs them.
 //
-// Document (every key optional unless said; unknown keys are errors):
+// Document (every key optional unless said; unknown keys and keys given twice are errors):
 //   { <the 32 behaviour settings by name>: bool or number,
 //     "Layers": [ LAYER... ],
 //     "Actions" | "Variables" | "Expressions" | "Extensions" | "Comments" | "Triggers" |
@@ -33,6 +33,9 @@
 // does not name keep their defaults, stored names the class no longer has are ignored. The graph
 // is then checked (brain_check.h): an unknown class, a parameter of a kind its class does not
 // accept, a trigger to a missing node and the like refuse the brain, naming the file and the node.
+// Result triggers are then fitted to the classes as they are now; when that changed anything (a
+// class gives other result values than when the brain was stored) the graph is checked again, so
+// a node still reading a value its class no longer gives refuses the brain too.
 // Errors name the file and the place ("content/brains/guard.json: Actions.values[2].TimeLimit.Type:
 // expects a value kind 0 to 13, got 40"); a bad asset loads as nothing and never crashes. References
 // that lead nowhere (trigger targets, layer lists, parents), parent and expression reference
@@ -52,6 +55,9 @@ namespace redoubt::ai {
 using BrainAsset = std::shared_ptr<const Brain>;
 
 namespace Brains {
+/// How deeply values may nest in arrays of values: real graphs nest a level or two. A deeper
+/// value is refused rather than read by unbounded recursion.
+inline constexpr int kMaxValueDepth = 16;
 /// The brain content/brains/NAME.json, loaded on first use and shared. Null when the name is not a
 /// plain file name or the file is missing or malformed; the errors are logged once per name.
 BrainAsset Load(std::string_view name);
@@ -61,6 +67,14 @@ std::shared_ptr<Brain> Parse(std::string_view name, std::string_view text, std::
                              std::vector<std::string>* errors = nullptr, std::vector<std::string>* warnings = nullptr);
 /// The stored form of a brain (what Parse reads back to the same graph).
 std::string Store(const Brain& brain);
+/// One behaviour setting of a brain by its stored name: a flag or a number (the other is null).
+struct Setting {
+  const char* name;
+  bool Brain::*flag;
+  float Brain::*number;
+};
+/// Every behaviour setting, in stored order.
+const std::vector<Setting>& Settings();
 /// Forgets every loaded asset (a world reset does it).
 void Clear();
 }  // namespace Brains

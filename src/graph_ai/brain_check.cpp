@@ -188,6 +188,53 @@ struct Checker {
         Error(At(place, "Owner"), id, "no action has id " + std::to_string(e.Owner));
     }
     for (const auto& [id, t] : brain.NodeTriggers) NodeTriggerChecks(id, t);
+    OneOwnerEach();
+  }
+
+  // A node trigger sits in one place and a parameter variable belongs to one trigger: loading
+  // fits every result trigger to its node's class, which renames, adds and removes its parameters,
+  // so a trigger or a variable shared by two would be fitted twice, each time differently.
+  void OneOwnerEach() {
+    std::map<std::int32_t, std::string> triggerAt;
+    auto slot = [&](std::int32_t id, const std::string& place, std::int32_t node) {
+      if (id == 0 || !brain.GetNodeTrigger(id)) return;
+      const auto [first, fresh] = triggerAt.emplace(id, place);
+      if (!fresh)
+        Error(place, node, "node trigger " + std::to_string(id) + " is also at " + first->second +
+                               "; a trigger belongs to one place");
+    };
+    auto list = [&](const std::vector<std::int32_t>& ids, const std::string& place, std::int32_t node) {
+      for (size_t i = 0; i < ids.size(); ++i) slot(ids[i], At(place, i), node);
+    };
+    auto entry = [&](const EntryNode& e, const std::string& place, std::int32_t node) {
+      slot(e.Init, At(place, "Init"), node);
+      list(e.Triggers, At(place, "Triggers"), node);
+    };
+    for (size_t i = 0; i < brain.Layers.size(); ++i) {
+      const std::string place = At("Layers", i);
+      entry(brain.Layers[i].Entry, At(place, "Entry"), 0);
+      list(brain.Layers[i].Any.Triggers, At(place, "Any.Triggers"), 0);
+    }
+    for (const auto& [id, a] : brain.Actions) {
+      const std::string place = Place("Actions", id);
+      slot(a.SuccessTrigger, At(place, "SuccessTrigger"), id);
+      slot(a.FailureTrigger, At(place, "FailureTrigger"), id);
+      slot(a.TimeOutTrigger, At(place, "TimeOutTrigger"), id);
+      list(a.Triggers, At(place, "Triggers"), id);
+      entry(a.Entry, At(place, "Entry"), id);
+      list(a.Any.Triggers, At(place, "Any.Triggers"), id);
+      list(a.Exit.Triggers, At(place, "Exit.Triggers"), id);
+      list(a.Fail.Triggers, At(place, "Fail.Triggers"), id);
+    }
+    std::map<std::int32_t, std::int32_t> variableOf;
+    for (const auto& [id, t] : brain.NodeTriggers)
+      for (size_t i = 0; i < t.Values.size(); ++i) {
+        const auto [first, fresh] = variableOf.emplace(t.Values[i], id);
+        if (!fresh && brain.GetVariable(t.Values[i]))
+          Error(At(At(Place("NodeTriggers", id), "Values"), i), id,
+                "variable " + std::to_string(t.Values[i]) + " is also a parameter of node trigger " +
+                    std::to_string(first->second) + "; a parameter belongs to one trigger");
+      }
   }
 
   void Action(std::int32_t id, const ActionNode& a) {
@@ -214,6 +261,8 @@ struct Checker {
     Listed(a.Extensions, brain.Extensions, At(place, "Extensions"), "extension", id);
     Entry(a.Entry, At(place, "Entry"), id);
     TriggerList(a.Any.Triggers, At(place, "Any.Triggers"), id);
+    TriggerList(a.Exit.Triggers, At(place, "Exit.Triggers"), id);
+    TriggerList(a.Fail.Triggers, At(place, "Fail.Triggers"), id);
     static const FieldOptions seconds = FieldOptions().Accept(ValueType::Float);
     Parameter(a.TimeLimit, seconds, At(place, "TimeLimit"), id);
     Attachment(a, NodeKind::Action, place, id);

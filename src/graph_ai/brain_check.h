@@ -3,8 +3,9 @@
 // each node to get what its class declares. It is driven by the class declarations
 // (node_class.h): every reference leads somewhere, every parameter holds a kind its class
 // accepts (constants by their kind, references by the kind of what they name), operand lists
-// have their minimum counts, constants lie within their ranges, and every extension is one its
-// action permits.
+// have their minimum counts, constants lie within their ranges, every extension is one its
+// action permits, and each node trigger sits in one place and each parameter variable belongs to
+// one trigger.
 //
 // The asset loader refuses a brain with any error through it; `redoubt brain check` prints its
 // diagnostics. Warnings name things that run but are probably not meant (a parameter left unset

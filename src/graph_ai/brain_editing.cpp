@@ -424,23 +424,32 @@ void Brain::RebuildSaveDatabase() {
 // Result triggers ---------------------------------------------------------------------------------
 
 namespace {
-void ManageResult(Brain& brain, std::int32_t& slot, bool isSuper, const std::string& name,
+// Fits result trigger `slot` to the class's result; true when anything had to change.
+bool ManageResult(Brain& brain, std::int32_t& slot, bool isSuper, const std::string& name,
                   const std::vector<ResultParameter>* parameters, const std::string& superName, std::int32_t owner) {
   if (!isSuper && name.empty()) {
+    const bool had = slot != 0;
     if (slot) brain.RemoveNodeTrigger(slot);
     slot = 0;
-    return;
+    return had;
   }
+  bool changed = false;
   NodeTrigger* trigger = brain.GetNodeTrigger(slot);
   if (!trigger) {
     slot = brain.AddNodeTrigger(isSuper ? superName : name);
     trigger = brain.GetNodeTrigger(slot);
     trigger->Owner = owner;
+    changed = true;
   }
-  trigger->Name = isSuper ? superName : name;
+  const std::string& wanted = isSuper ? superName : name;
+  if (trigger->Name != wanted) {
+    trigger->Name = wanted;
+    changed = true;
+  }
   if (isSuper || !parameters || parameters->empty()) {
+    if (!trigger->Values.empty()) changed = true;
     trigger->ClearValues(brain);
-    return;
+    return changed;
   }
   const auto& p = *parameters;
   // Rename the existing parameters in order, add the missing ones, drop the extra ones; never
@@ -448,28 +457,35 @@ void ManageResult(Brain& brain, std::int32_t& slot, bool isSuper, const std::str
   const size_t kept = std::min(p.size(), trigger->Values.size());
   for (size_t i = 0; i < kept; ++i)
     if (Variable* v = brain.GetVariable(trigger->Values[i])) {
+      const ValueType type = p[i].IsArray ? ValueType::Array : p[i].Type;
+      changed = changed || v->Name != p[i].Name || v->Value.Type != type || (p[i].IsArray && v->Value.SubType != p[i].Type);
       v->Name = p[i].Name;
-      v->Value.Type = p[i].IsArray ? ValueType::Array : p[i].Type;
+      v->Value.Type = type;
       if (p[i].IsArray) v->Value.SubType = p[i].Type;
     }
   for (size_t i = kept; i < p.size(); ++i) {
     const std::int32_t vid = trigger->AddValue(brain, p[i].Name, p[i].IsArray ? ValueType::Array : p[i].Type);
     trigger = brain.GetNodeTrigger(slot);  // the map of variables grew, not that of triggers
     if (Variable* v = brain.GetVariable(vid); v && p[i].IsArray) v->Value.SubType = p[i].Type;
+    changed = true;
   }
-  while (trigger->Values.size() > p.size()) trigger->RemoveValueAt(brain, static_cast<int>(trigger->Values.size()) - 1);
+  while (trigger->Values.size() > p.size()) {
+    trigger->RemoveValueAt(brain, static_cast<int>(trigger->Values.size()) - 1);
+    changed = true;
+  }
+  return changed;
 }
 }  // namespace
 
-void ActionNode::ManageSuccessTrigger(Brain& brain, std::int32_t selfId) {
+bool ActionNode::ManageSuccessTrigger(Brain& brain, std::int32_t selfId) {
   const NodeClass* c = Attachment ? Attachment->Class() : nullptr;
-  ManageResult(brain, SuccessTrigger, IsSuperAction(), c ? c->successName : std::string(),
-               c ? &c->successParameters : nullptr, "Done", selfId);
+  return ManageResult(brain, SuccessTrigger, IsSuperAction(), c ? c->successName : std::string(),
+                      c ? &c->successParameters : nullptr, "Done", selfId);
 }
-void ActionNode::ManageFailureTrigger(Brain& brain, std::int32_t selfId) {
+bool ActionNode::ManageFailureTrigger(Brain& brain, std::int32_t selfId) {
   const NodeClass* c = Attachment ? Attachment->Class() : nullptr;
-  ManageResult(brain, FailureTrigger, IsSuperAction(), c ? c->failureName : std::string(),
-               c ? &c->failureParameters : nullptr, "Failure", selfId);
+  return ManageResult(brain, FailureTrigger, IsSuperAction(), c ? c->failureName : std::string(),
+                      c ? &c->failureParameters : nullptr, "Failure", selfId);
 }
 
 void ActionNode::AddTimeOutTrigger(Brain& brain, std::int32_t selfId) {

@@ -147,6 +147,11 @@ TEST(BrainCompactForm, ExportThenImportKeepsEveryShippedBrain) {
     ASSERT_TRUE(back) << errors.front();
     EXPECT_EQ(Counts(*back), Counts(*stored));
     EXPECT_EQ(ExportCompact(*back), compact);
+    // What `redoubt brain import` writes loads as the brain it imported.
+    std::vector<std::string> warnings;
+    const std::shared_ptr<ai::Brain> written = ai::Brains::Parse("written", ai::Brains::Store(*back), "written.json", &errors, &warnings);
+    ASSERT_TRUE(written) << errors.front();
+    EXPECT_EQ(ExportCompact(*written), compact);
     EXPECT_LT(compact.size(), ai::Brains::Store(*stored).size() / 4) << "the compact form is short";
   }
 }
@@ -189,9 +194,35 @@ TEST(BrainCompactForm, EveryKindOfValueSurvivesTheRoundTrip) {
   EXPECT_EQ(ExportCompact(*back), compact);
 }
 
+TEST(BrainCompactForm, LabelsThatLookLikeNumberedNamesKeepEveryNode) {
+  // Nodes are exported by label, numbered from the second of a label on: a node labelled "Wait2"
+  // and a second plain Wait must not both come out as "Wait2", or one of them is lost.
+  const char* text = R"({"layers": [{"name": "Main", "entry": "A", "nodes": {
+      "A": {"class": "Wait", "label": "Wait2", "success": "B"},
+      "B": {"class": "Wait", "success": "C"},
+      "C": {"class": "Wait", "success": "A"}}}]})";
+  std::vector<std::string> errors;
+  const std::shared_ptr<ai::Brain> brain = ImportCompact(text, "labels.json", errors);
+  ASSERT_TRUE(brain) << errors.front();
+  const std::string compact = ExportCompact(*brain);
+  const std::shared_ptr<ai::Brain> back = ImportCompact(compact, "again.json", errors);
+  ASSERT_TRUE(back) << errors.front() << "\n" << compact;
+  EXPECT_EQ(back->Actions.size(), 3u);
+  EXPECT_EQ(Counts(*back), Counts(*brain));
+  EXPECT_EQ(ExportCompact(*back), compact);
+}
+
+// A brain with one variable holding arrays in arrays, `levels` deep.
+std::string DeepArray(int levels) {
+  std::string value = "1";
+  for (int i = 0; i < levels; ++i)
+    value = R"({"kind": "Array", "of": "Array", "count": 1, "elements": [)" + value + "]}";
+  return R"({"variables": {"Deep": {"type": "Array", "value": )" + value + "}}, \"layers\": []}";
+}
+
 TEST(BrainCompactForm, ImportErrorsNameThePlace) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* error;
   } cases[] = {
       {R"({"layers": [{"name": "Main", "nodes": {"A": {"class": "Dance"}}}]})", "layers[0].nodes.A.class: no action class"},
@@ -202,6 +233,22 @@ TEST(BrainCompactForm, ImportErrorsNameThePlace) {
       {R"({"settings": {"Speed": 3}, "layers": []})", "settings.Speed: no brain setting is named"},
       {R"([1, 2])", "expects an object"},
       {R"({"layers": [{"name": 3}]})", "short.json: "},
+      {R"({"settings": {"StopOnDeath": 1}, "layers": []})", "short.json: settings.StopOnDeath: expects true or false"},
+      // Numbers past the float's range would be stored as no number at all.
+      {R"({"layers": [{"name": "Main", "nodes": {"A": {"class": "Wait", "Duration": 1e39}}}]})",
+       "layers[0].nodes.A.Duration: is out of range"},
+      {R"({"settings": {"CommunicationDistance": -1e300}, "layers": []})", "settings.CommunicationDistance: is out of range"},
+      {R"({"variables": {"V": {"type": "Array", "value": {"kind": "Array", "count": 1e30}}}, "layers": []})",
+       "variables.V.value.count: expects a whole number of elements"},
+      {R"({"layers": [{"name": "Main", "nodes": {"A": {"class": "Wait", "Duration": {"kind": "Reference", "id": 1e20}}}}]})",
+       "layers[0].nodes.A.Duration.id: expects an id, a whole number"},
+      // Deeper than a stored brain may nest: its stored form would not load.
+      {DeepArray(20), "nests values too deeply"},
+      // Written by hand: a key given twice is a slip (here "label" for "entry"), not a choice.
+      {R"({"layers": [{"name": "Main", "nodes": {"A": {"class": "Wait", "label": "Pause", "label": "B"}}}]})",
+       "short.json: layers[0].nodes.A.label: is given twice"},
+      {R"({"layers": [{"name": "Main")", "short.json:1:"},
+      {std::string(200, '[') + std::string(200, ']'), "nests deeper than 128 levels"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> errors;

@@ -204,6 +204,30 @@ TEST(BrainAsset, BadDocumentsNameTheFileAndThePlace) {
           {"_type": "TConst", "_fieldNames": ["Value"], "_serializedValues": [{"ID": 2}]},
           {"_type": "TConst", "_fieldNames": ["Value"], "_serializedValues": [{"ID": 1}]}]}, "_id": 2})",
        "refers back to itself through its operands"},
+      // Loading fits result triggers to their classes: one trigger in two places, or one
+      // parameter in two triggers, would be fitted twice and never store back the same.
+      {R"({"Actions": {"keys": [1, 2], "values": [{"SuccessTrigger": 3}, {"SuccessTrigger": 3}]},
+           "NodeTriggers": {"keys": [3], "values": [{}]}, "_id": 3})",
+       "Actions[2].SuccessTrigger: node trigger 3 is also at Actions[1].SuccessTrigger"},
+      {R"({"Layers": [{"Entry": {"Init": 1}, "Any": {"Triggers": [1]}}],
+           "NodeTriggers": {"keys": [1], "values": [{}]}, "_id": 1})",
+       "Layers[0].Any.Triggers[0]: node trigger 1 is also at Layers[0].Entry.Init"},
+      {R"({"Variables": {"keys": [1], "values": [{"Class": 2}]},
+           "NodeTriggers": {"keys": [2, 3], "values": [{"Values": [1]}, {"Values": [1]}]}, "_id": 3})",
+       "NodeTriggers[3].Values[0]: variable 1 is also a parameter of node trigger 2"},
+      {R"({"Actions": {"keys": [1], "values": [{"Exit": {"Triggers": [8]}}]}, "_id": 1})",
+       "Actions[1].Exit.Triggers[0]: no node trigger has id 8"},
+      // TResult now gives one success value; the stored trigger has two and a node reads the
+      // second, which following the class removes.
+      {R"({"Actions": {"keys": [1, 2], "values": [{"_type": "TResult", "SuccessTrigger": 11},
+             {"_type": "TResult", "_fieldNames": ["Time"], "_serializedValues": [{"Type": 1, "ID": 21}]}]},
+           "Variables": {"keys": [20, 21], "values": [{"Name": "Out", "Class": 2, "Value": {"Type": 1}},
+                                                      {"Name": "Gone", "Class": 2, "Value": {"Type": 1}}]},
+           "NodeTriggers": {"keys": [11], "values": [{"Name": "Done", "Values": [20, 21]}]}, "_id": 21})",
+       "Actions[2].Time.ID: no expression or variable has id 21 (once the result triggers follow the classes"},
+      // A key given twice would silently lose its first value.
+      {R"({"_id": 1, "_id": 2})", "bad.json: _id: is given twice"},
+      {R"({"Layers": [{"Name": "A", "Name": "B"}]})", "bad.json: Layers[0].Name: is given twice"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> errors;

@@ -13,8 +13,8 @@
 //   again. A friend's death while engaged makes the soldier look for his cover again; an enemy
 //   who comes too close is backed away from first.
 // - Hunt (the target has been out of sight for a while): when he hides behind a cover, throw a
-//   grenade at him first; then search from where he was last seen.
-// - Alarm (a noise, a hit from nowhere, a friend found dead): search from there.
+//   grenade at him first; then search from where he was last seen, for 20 s at most.
+// - Alarm (a noise, a hit from nowhere, a friend found dead): search from there, for 20 s at most.
 // A target seen (again) leads to Engage from anywhere but Engage itself; the end of a search, or
 // the target's death, back to Idle. A friend's alert (he tells of his target) makes the target the
 // soldier's own, which is a new target.
@@ -166,6 +166,11 @@ Brain Soldier() {
   a.OnEvent(engage, "Too close", AIEvent::TargetTooClose, backOff);
   a.OnSuccess(backOff, findCover);
   a.OnFailure(backOff, findCover);
+
+  // Hunt and Alarm, later additions: a search lasts 20 s at most, then the soldier goes back to
+  // Idle (a level whose search zones are wide would keep him searching for ever).
+  a.TimeOut(search, 20, ExitID);
+  a.TimeOut(alarmSearch, 20, ExitID);
   return std::move(a.brain);
 }
 

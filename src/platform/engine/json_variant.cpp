@@ -169,40 +169,111 @@ std::string SyntaxError(std::string_view text, const std::string& file, size_t b
   return file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + reason;
 }
 
-// The library's document builder, with the depth limit and the place of errors.
+// Builds the document as the parser reads, with the depth limit and the place of errors. A
+// record's members gather in a list of their own that becomes the record when it closes: no
+// member is copied as a record grows, and no key is looked up but in the record being read.
 class DomBuilder {
  public:
-  DomBuilder(Json& out, std::string_view text, const std::string& file, std::string& error)
-      : dom_(out, false), text_(text), file_(file), error_(error) {}
+  DomBuilder(Json& out, std::string_view text, const std::string& file, std::string& error, RepeatedKeys repeated)
+      : out_(out), text_(text), file_(file), error_(error), repeated_(repeated) {}
 
-  bool null() { return place_.Value(), dom_.null(); }
-  bool boolean(bool v) { return place_.Value(), dom_.boolean(v); }
-  bool number_integer(Json::number_integer_t v) { return place_.Value(), dom_.number_integer(v); }
-  bool number_unsigned(Json::number_unsigned_t v) { return place_.Value(), dom_.number_unsigned(v); }
-  bool number_float(Json::number_float_t v, const std::string& s) { return place_.Value(), dom_.number_float(v, s); }
-  bool string(std::string& v) { return place_.Value(), dom_.string(v); }
-  bool binary(Json::binary_t& v) { return place_.Value(), dom_.binary(v); }
-  bool start_object(std::size_t n) { return Open(false) && dom_.start_object(n); }
-  bool key(std::string& k) { return place_.Key(k), dom_.key(k); }
-  bool end_object() { return place_.Close(), dom_.end_object(); }
-  bool start_array(std::size_t n) { return Open(true) && dom_.start_array(n); }
-  bool end_array() { return place_.Close(), dom_.end_array(); }
+  bool null() { return Add(Json(nullptr)); }
+  bool boolean(bool v) { return Add(Json(v)); }
+  bool number_integer(Json::number_integer_t v) { return Add(Json(v)); }
+  bool number_unsigned(Json::number_unsigned_t v) { return Add(Json(v)); }
+  bool number_float(Json::number_float_t v, const std::string&) { return Add(Json(v)); }
+  bool string(std::string& v) { return Add(Json(std::move(v))); }
+  bool binary(Json::binary_t& v) { return Add(Json::binary(std::move(v))); }
+  bool start_object(std::size_t) { return Open(false); }
+  bool key(std::string& k) {
+    place_.Key(k);
+    Pending& top = open_[depth_ - 1];
+    for (size_t i = 0; i < top.members.size(); ++i)
+      if (top.members[i].first == k) {
+        if (repeated_ == RepeatedKeys::Refused) {
+          error_ = file_ + ": " + place_.Text() + ": is given twice";
+          return false;
+        }
+        // As in a JSON document: a repeated key keeps its first place and takes the last value.
+        top.slot = i;
+        return true;
+      }
+    top.slot = top.members.size();
+    top.members.emplace_back(std::move(k), nullptr);
+    return true;
+  }
+  bool end_object() { return Close(); }
+  bool start_array(std::size_t) { return Open(true); }
+  bool end_array() { return Close(); }
   bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception& e) {
     error_ = SyntaxError(text_, file_, byte, e.what());
     return false;
   }
 
  private:
-  bool Open(bool isList) {
-    if (place_.Open(isList)) return true;
-    error_ = DepthError(file_, place_);
-    return false;
+  struct Pending {
+    bool isList = false;
+    std::vector<Json> elements;                         // of a list
+    std::vector<std::pair<std::string, Json>> members;  // of a record
+    size_t slot = 0;                                    // the member being read
+  };
+
+  bool Add(Json v) {
+    place_.Value();
+    Put(std::move(v));
+    return true;
   }
-  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  void Put(Json v) {
+    if (depth_ == 0) {
+      out_ = std::move(v);
+      return;
+    }
+    Pending& top = open_[depth_ - 1];
+    if (top.isList)
+      top.elements.push_back(std::move(v));
+    else
+      top.members[top.slot].second = std::move(v);
+  }
+  bool Open(bool isList) {
+    if (!place_.Open(isList)) {
+      error_ = DepthError(file_, place_);
+      return false;
+    }
+    // Frames of closed lists and records are kept, with the room their member lists grew to.
+    if (depth_ == open_.size()) open_.emplace_back();
+    Pending& p = open_[depth_++];
+    p.isList = isList;
+    p.elements.clear();
+    p.members.clear();
+    p.slot = 0;
+    return true;
+  }
+  bool Close() {
+    place_.Close();
+    Pending& done = open_[--depth_];
+    Json value;
+    if (done.isList) {
+      value = Json(Json::value_t::array);
+      value.get_ref<Json::array_t&>() = std::move(done.elements);
+    } else {
+      value = Json(Json::value_t::object);
+      // Keys are unique by now: append without the record's own look-up.
+      auto& members = static_cast<Json::object_t::Container&>(value.get_ref<Json::object_t&>());
+      members.reserve(done.members.size());
+      for (auto& [k, v] : done.members) members.emplace_back(std::move(k), std::move(v));
+    }
+    Put(std::move(value));
+    return true;
+  }
+
+  Json& out_;
   std::string_view text_;
   const std::string& file_;
   std::string& error_;
+  RepeatedKeys repeated_;
   Place place_;
+  std::vector<Pending> open_;
+  size_t depth_ = 0;  // open lists and records: the first of open_
 };
 
 // Builds Variants as the parser reads: no document, no copies of the strings.
@@ -291,9 +362,10 @@ class VariantBuilder {
 };
 }  // namespace
 
-bool ParseJson(const std::string& text, const std::string& file, Json& out, std::string& error) {
+bool ParseJson(const std::string& text, const std::string& file, Json& out, std::string& error,
+               RepeatedKeys repeated) {
   Json parsed;
-  DomBuilder builder(parsed, text, file, error);
+  DomBuilder builder(parsed, text, file, error, repeated);
   if (!Json::sax_parse(text, &builder)) {
     if (error.empty()) error = file + ": cannot be parsed";
     return false;

@@ -20,9 +20,15 @@ nlohmann::ordered_json VariantToJsonValue(const Variant& v);
 /// parsed document — and of the values made from it — stays within this many levels.
 inline constexpr int kMaxJsonDepth = 128;
 
+/// What a key given twice in one record does: the last value counts, as in a JSON document, or
+/// the text is refused with "FILE: PLACE: is given twice" (for files written by people, where a
+/// repeated key is a slip that would silently lose the first value).
+enum class RepeatedKeys { LastCounts, Refused };
+
 /// Parses `text`; on failure returns false and an error "FILE:LINE:COLUMN: message", or
 /// "FILE: PLACE: nests deeper than 128 levels" for input nested past kMaxJsonDepth.
-bool ParseJson(const std::string& text, const std::string& file, nlohmann::ordered_json& out, std::string& error);
+bool ParseJson(const std::string& text, const std::string& file, nlohmann::ordered_json& out, std::string& error,
+               RepeatedKeys repeated = RepeatedKeys::LastCounts);
 /// As ParseJson, but straight into the engine's values without a JSON document in between (the
 /// scene and template loaders). Records keep their order; a repeated key keeps its first place
 /// and its last value.

@@ -181,7 +181,9 @@ void Grenade::Explode() {
 
 // Pool -------------------------------------------------------------------------------------------
 
-GrenadePool::~GrenadePool() {
+GrenadePool::~GrenadePool() { release(); }
+
+void GrenadePool::release() {
   for (const Ref<Grenade>& ref : grenades_) {
     Grenade* g = ref.get();
     if (!g) continue;
@@ -189,10 +191,11 @@ GrenadePool::~GrenadePool() {
     if (!g->activated_ || g->exploded_)
       if (GameObject* go = g->gameObject()) Object::Destroy(go);
   }
+  grenades_.clear();
 }
 
 void GrenadePool::Fill(const GameObject* original, int count) {
-  grenades_.clear();
+  release();
   original_ = Ref<GameObject>(const_cast<GameObject*>(original));
   if (!original || !original->GetComponent<Grenade>()) return;
   grenades_.reserve(static_cast<std::size_t>(std::max(count, 0)) + 2);

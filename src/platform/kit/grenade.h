@@ -98,7 +98,7 @@ class GrenadePool {
   ~GrenadePool();
 
   /// Makes `count` switched-off copies of `original` (an object with a grenade component), after
-  /// forgetting the grenades of an earlier template. Null makes none.
+  /// letting go of the grenades of an earlier template as the destructor does. Null makes none.
   void Fill(const GameObject* original, int count);
   /// A grenade of the pool at `position` and `rotation`, switched on and not yet activated: an
   /// idle one, else a new copy that joins the pool. Null when the template is gone or holds no
@@ -111,6 +111,7 @@ class GrenadePool {
 
  private:
   Grenade* make();
+  void release();
   Ref<GameObject> original_;
   std::vector<Ref<Grenade>> grenades_;
 };

@@ -8,6 +8,9 @@
 #include <limits>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "app/brain_command.h"
 #include "app/level_check.h"
@@ -164,6 +167,14 @@ struct Commands {
   std::unique_ptr<BrainCommands> brain;
   Commands();
   int Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool runIt);
+  /// Back to the state of construction: no parse result and no value of the last command line.
+  void Forget();
+
+ private:
+  /// The help of the command the line chose, written once for each: it never changes in a run.
+  const std::string& Help();
+  std::unordered_map<const CLI::App*, std::string> help_;
+  bool noAutopilot_ = false;
 };
 
 Commands::Commands() {
@@ -202,8 +213,10 @@ Commands::Commands() {
   playCommand->add_flag("-v,--verbose", play.runner.verbose, "Print info lines of the log too");
   playCommand->add_flag("--strict", play.strict,
                         "Exit 1 when a scene, template or content file fails to load, as `run` does");
+  // A flag of its own rather than a negated one: the library's negated flags throw past their
+  // parse on a value like --no-autopilot=99999999999999999999, where a plain flag reads its sign.
   CLI::Option* noAutopilot = playCommand->add_flag(
-      "!--no-autopilot", play.autopilot, "Headless, play nothing: no autopilot touches the screen");
+      "--no-autopilot", noAutopilot_, "Headless, play nothing: no autopilot touches the screen");
   playCommand
       ->add_flag("--autopilot", play.autopilotInWindow,
                  "With --window: the autopilot plays and you watch, at the wall clock (headless it always plays)")
@@ -290,7 +303,7 @@ int Commands::Parse(int argc, const char* const* argv, std::ostream& out, std::o
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     // `redoubt --help` shows every command with its options; `redoubt COMMAND --help` just that one.
-    out << (app.get_subcommands().empty() ? app.help("", CLI::AppFormatMode::All) : app.help());
+    out << Help();
     return 0;
   } catch (const CLI::Error& e) {
     // Help exits 0 through here too; every other parse failure is a usage error.
@@ -298,11 +311,33 @@ int Commands::Parse(int argc, const char* const* argv, std::ostream& out, std::o
   }
 
   if (!runIt) return 0;
-  if (playCommand->parsed()) return Play(play, out, err);
+  if (playCommand->parsed()) {
+    play.autopilot = !noAutopilot_;
+    return Play(play, out, err);
+  }
   if (renderCommand->parsed()) return Render(render, out, err);
   if (levelCheckCommand->parsed()) return LevelCheck(levelCheck, out, err);
   if (brain->Parsed()) return brain->Run(out, err);
   return RunScenarioFile(scenarioPath, run, out, err);
+}
+
+const std::string& Commands::Help() {
+  // The help of the innermost command chosen; CLI11's help() follows the same chain.
+  const CLI::App* chosen = &app;
+  while (!chosen->get_subcommands().empty()) chosen = chosen->get_subcommands().front();
+  auto [it, isNew] = help_.try_emplace(chosen);
+  if (isNew) it->second = chosen == &app ? app.help("", CLI::AppFormatMode::All) : app.help();
+  return it->second;
+}
+
+void Commands::Forget() {
+  app.clear();
+  play = {};
+  scenarioPath = {};
+  run = {};
+  render = {};
+  levelCheck = {};
+  noAutopilot_ = false;
 }
 
 }  // namespace
@@ -320,7 +355,10 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
 
 int ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   static Commands commands;
-  return commands.Parse(argc, argv, out, err, false);
+  const int code = commands.Parse(argc, argv, out, err, false);
+  // No call sees the values of the one before, and what a call allocates it frees.
+  commands.Forget();
+  return code;
 }
 
 }  // namespace redoubt::app

@@ -15,11 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string before = DeviceSettingsText(DeviceSettings{});  // the same for every input
   std::string error;
   if (ReadDeviceSettingsText(text, "Device_Settings", settings, error)) {
-    // Accepted settings survive their own text.
-    const std::string written = DeviceSettingsText(settings, {.membersByName = (size & 1) != 0});
+    // Accepted settings survive their own text, written with members by number or by name.
+    const std::string text = DeviceSettingsText(settings);
+    const bool byName = (size & 1) != 0;
+    const std::string written = byName ? DeviceSettingsText(settings, {.membersByName = true}) : std::string();
     DeviceSettings back;
-    if (!ReadDeviceSettingsText(written, "written", back, error)) __builtin_trap();
-    if (DeviceSettingsText(back) != DeviceSettingsText(settings)) __builtin_trap();
+    if (!ReadDeviceSettingsText(byName ? written : text, "written", back, error)) __builtin_trap();
+    if (DeviceSettingsText(back) != text) __builtin_trap();
   } else {
     if (error.rfind("Device_Settings", 0) != 0) __builtin_trap();  // a refusal names the text
     if (DeviceSettingsText(settings) != before) __builtin_trap();   // ...and changes nothing

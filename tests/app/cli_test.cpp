@@ -1,5 +1,7 @@
 // The command line: help lists every option, usage errors exit 2, and options reach the run.
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,53 @@ TEST_F(Cli, UsageErrorsSayWhatIsWrongAsAPersonWritesIt) {
   }
 }
 
+// The parse-only entry keeps one parser for every call and writes each help once: whatever came
+// before, it must answer as a fresh Main does, help and usage errors word for word.
+TEST_F(Cli, TheParseOnlyEntryAnswersAsMainDoesWhateverCameBefore) {
+  const std::vector<std::vector<std::string>> lines = {
+      {"--help"},
+      {"play", "--data", "a-data-folder-with-a-long-name", "--seed", "5", "--window", "--mute"},
+      {"play", "--help"},
+      {"play", "--mute"},
+      {"brain", "check", "a.json", "b.json"},
+      {"brain", "draw", "--help"},
+      {"brain", "--help"},
+      {"brain"},
+      {"run", "x.json", "--record", "frames-of-a-scenario-run", "--record-every", "3"},
+      {"run", "--help"},
+      {"run"},
+      {"level", "check", "Desert_1", "--help"},
+      {"level", "--help"},
+      {"render", "Desert_1", "--out", "p.png", "--at", "nan"},
+      {"play", "--autopilot", "--no-autopilot"},
+  };
+  struct Answer {
+    int code;
+    std::string out, err;
+  };
+  const auto parse = [](const std::vector<std::string>& line) {
+    std::vector<const char*> argv{"redoubt"};
+    for (auto& a : line) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    const int code = app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
+    return Answer{code, out.str(), err.str()};
+  };
+  std::vector<size_t> order(lines.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  for (int pass = 0; pass < 2; ++pass, std::reverse(order.begin(), order.end())) {
+    for (size_t i : order) {
+      std::string text;
+      for (auto& a : lines[i]) text += a + " ";
+      SCOPED_TRACE("pass " + std::to_string(pass) + ": " + text);
+      const Answer parsed = parse(lines[i]);
+      if (parsed.code == 0 && parsed.out.empty()) continue;  // a command Main would run
+      EXPECT_EQ(parsed.code, Main(lines[i]));
+      EXPECT_EQ(parsed.out, out_.str());
+      EXPECT_EQ(parsed.err, err_.str());
+    }
+  }
+}
+
 TEST_F(Cli, OptionsReachThePlay) {
   Write("content/scenes/build.json", R"({"scenes": ["Only"]})");
   Write("content/scenes/Only.json", R"({"objects": []})");
@@ -101,6 +150,23 @@ TEST_F(Cli, OptionsReachThePlay) {
   EXPECT_NE(out_.str().find("summary: 30 frames, 1.00 s simulated"), std::string::npos) << out_.str();
   EXPECT_EQ(Trace().back()["frame"], 30);
   EXPECT_TRUE(std::filesystem::exists(Data() + "/prefs.json"));
+}
+
+// A flag may be given a value, read as true or false; a number past the 64-bit range is read by its
+// sign. A negated flag used to throw past the parse on one (the command-line fuzz target's finding).
+TEST_F(Cli, FlagsGivenHugeNumbersAreReadByTheirSign) {
+  Write("content/scenes/build.json", R"({"scenes": ["Only"]})");
+  Write("content/scenes/Only.json", R"({"objects": []})");
+  const char* flags[] = {"--no-autopilot=99999999999999999999999", "--no-autopilot=-99999999999999999999999",
+                         "--no-autopilot=false", "--strict=99999999999999999999999"};
+  for (const char* flag : flags) {
+    SCOPED_TRACE(flag);
+    const char* argv[] = {"redoubt", "play", flag};
+    std::ostringstream out, err;
+    EXPECT_EQ(app::ParseCommandLine(3, argv, out, err), 0) << err.str();
+    EXPECT_EQ(Main({"play", flag, "--seconds", "0.2", "--data", Data(), "--content", Content()}), 0) << err_.str();
+    EXPECT_EQ(err_.str().find("internal error"), std::string::npos) << err_.str();
+  }
 }
 
 // A scene that fails to load: `run` exits 1, and `play` too with --strict (without it, 0 as

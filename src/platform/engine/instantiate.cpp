@@ -55,6 +55,25 @@ void Remap(Variant& v, const IdMap& map) {
   }
 }
 
+// "Original.Type.field": the place of a copied field, written only when its value does not fit.
+class CopiedField final : public FieldPlace {
+ public:
+  CopiedField(const std::string& object, const TypeInfo& type, const FieldInfo& field)
+      : object_(object), type_(type), field_(field) {}
+  void Write(std::string& out) const override {
+    out += object_;
+    out += '.';
+    out += type_.name;
+    out += '.';
+    out += field_.name;
+  }
+
+ private:
+  const std::string& object_;
+  const TypeInfo& type_;
+  const FieldInfo& field_;
+};
+
 }  // namespace
 
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
@@ -75,9 +94,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
     type->ForEachField([&](const FieldInfo& f) {
       Variant v = f.write(src);
       Remap(v, map);
-      FieldContext ctx;
-      ctx.place = original->name() + "." + type->name + "." + f.name;
-      f.read(dst, v, ctx);
+      const CopiedField place(original->name(), *type, f);
+      f.read(dst, v, FieldContext({}, place, nullptr));
     });
   }
   if (parent) {

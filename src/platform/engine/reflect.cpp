@@ -28,25 +28,54 @@ std::vector<std::string>& clashes() {
 // FieldContext ---------------------------------------------------------------------------------------
 
 void FieldContext::Error(std::string_view message) const {
-  std::string text = file.empty() ? "" : file + ": ";
-  if (!place.empty()) text += place + ": ";
+  std::string text;
+  if (!file_.empty()) {
+    text += file_;
+    text += ": ";
+  }
+  if (const std::string place = Place(); !place.empty()) {
+    text += place;
+    text += ": ";
+  }
   text += message;
-  if (errors)
-    errors->push_back(std::move(text));
+  if (errors_)
+    errors_->push_back(std::move(text));
   else
     EngineLog::Error(text);
 }
 
-FieldContext FieldContext::Member(std::string_view name) const {
-  FieldContext c = *this;
-  c.place = place.empty() ? std::string(name) : place + "." + std::string(name);
-  return c;
+std::string FieldContext::Place() const {
+  std::string place;
+  WritePlace(place);
+  return place;
 }
 
-FieldContext FieldContext::Index(size_t i) const {
-  FieldContext c = *this;
-  c.place = place + "[" + std::to_string(i) + "]";
-  return c;
+// The steps are written from the chain's start; a chain is as deep as the document it reads, which
+// nests at most kMaxJsonDepth levels.
+void FieldContext::WritePlace(std::string& out) const {
+  if (!parent_) {
+    if (kept_)
+      kept_->Write(out);
+    else
+      out += name_;
+    return;
+  }
+  parent_->WritePlace(out);
+  if (index_ == kNoIndex)
+    AppendMember(out, name_);
+  else
+    AppendIndex(out, index_);
+}
+
+void FieldContext::AppendMember(std::string& place, std::string_view name) {
+  if (!place.empty()) place += '.';
+  place += name;
+}
+
+void FieldContext::AppendIndex(std::string& place, size_t i) {
+  place += '[';
+  place += std::to_string(i);
+  place += ']';
 }
 
 // TypeInfo ---------------------------------------------------------------------------------------------
@@ -429,9 +458,7 @@ bool WriteField(Component* component, std::string_view field, const Variant& val
     return false;
   }
   std::vector<std::string> errors;
-  FieldContext ctx;
-  ctx.place = std::string(field);
-  ctx.errors = &errors;
+  const FieldContext ctx({}, field, &errors);
   if (f->read(type->self(component), value, ctx)) return true;
   if (error) *error = errors.empty() ? "the value does not fit" : errors.front();
   return false;

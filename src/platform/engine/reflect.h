@@ -37,16 +37,82 @@ namespace redoubt {
 
 struct TypeInfo;
 
+/// A place a loader keeps itself, for reads that go on where an earlier pass over a document left
+/// off (a scene sets fields once every object exists); written out only when an error names it.
+class FieldPlace {
+ public:
+  /// Appends the place to `out`, as FieldContext::Member and Index write it.
+  virtual void Write(std::string& out) const = 0;
+
+ protected:
+  ~FieldPlace() = default;
+};
+
 /// Where a value is being read from, for error texts: "content/scenes/a.json: objects[2].Enemy.speed".
-struct FieldContext {
-  std::string file;
-  std::string place;
-  std::vector<std::string>* errors = nullptr;
+///
+/// A context is one step of a chain on the reader's stack: `Member` and `Index` make a context that
+/// refers to the one they are called on and to the name they are given, and the text is written
+/// only when `Error` reports something, so that a load that finds nothing wrong builds no text. A
+/// context therefore lives no longer than the context it came from and the texts it was given: it
+/// cannot be copied, moved or made with new, and a step from a temporary context, or with a text
+/// made for the call, does not compile (name the step: `const FieldContext layers =
+/// at.Member("layers");`, then `layers.Index(i)`). Passing `at.Member(key)` to a call is fine.
+class FieldContext {
+  template <class S>
+  static constexpr bool TemporaryText = std::is_same_v<std::remove_cvref_t<S>, std::string> && !std::is_lvalue_reference_v<S>;
+
+ public:
+  /// A chain's start: errors name `file` (none when empty) and `place` (none when empty), and go to
+  /// `errors` (to the engine log when null). The texts and the list must outlive the context.
+  explicit FieldContext(std::string_view file = {}, std::string_view place = {},
+                        std::vector<std::string>* errors = nullptr)
+      : file_(file), name_(place), errors_(errors) {}
+  /// A chain that starts at a place the loader keeps (which must outlive the context).
+  FieldContext(std::string_view file, const FieldPlace& place, std::vector<std::string>* errors)
+      : kept_(&place), file_(file), errors_(errors) {}
+
+  /// A text made for the call would be gone before the context that names it.
+  template <class F, class P = std::string_view>
+    requires(TemporaryText<F> || TemporaryText<P>)
+  FieldContext(F&& file, P&& place = {}, std::vector<std::string>* errors = nullptr) = delete;
+  FieldContext(const FieldContext&) = delete;
+  FieldContext& operator=(const FieldContext&) = delete;
+  static void* operator new(size_t) = delete;
+  static void* operator new[](size_t) = delete;
+
   /// Records an error "file: place: message" (or logs it when no error list is attached).
   void Error(std::string_view message) const;
-  /// The same context one level deeper: place + "." + name (or "[i]").
-  FieldContext Member(std::string_view name) const;
-  FieldContext Index(size_t i) const;
+  /// The same context one level deeper: place + "." + name (or just name at an empty place).
+  FieldContext Member(std::string_view name) const& { return FieldContext(*this, name, kNoIndex); }
+  /// The same context one level deeper: place + "[i]".
+  FieldContext Index(size_t i) const& { return FieldContext(*this, "", i); }
+  FieldContext Member(std::string_view name) const&& = delete;
+  FieldContext Index(size_t i) const&& = delete;
+  template <class S>
+    requires TemporaryText<S>
+  FieldContext Member(S&& name) const& = delete;
+
+  /// The place as text ("objects[2].Enemy.speed"), written on each call.
+  std::string Place() const;
+  std::string_view file() const { return file_; }
+  std::vector<std::string>* errors() const { return errors_; }
+
+  /// How a place grows by one step; FieldPlace implementations write theirs the same way.
+  static void AppendMember(std::string& place, std::string_view name);
+  static void AppendIndex(std::string& place, size_t i);
+
+ private:
+  static constexpr size_t kNoIndex = static_cast<size_t>(-1);
+  FieldContext(const FieldContext& parent, std::string_view name, size_t index)
+      : parent_(&parent), file_(parent.file_), name_(name), index_(index), errors_(parent.errors_) {}
+  void WritePlace(std::string& out) const;
+
+  const FieldContext* parent_ = nullptr;  ///< none at a chain's start
+  const FieldPlace* kept_ = nullptr;      ///< a chain's start at a kept place
+  std::string_view file_;
+  std::string_view name_;  ///< a member step's name; the start's place
+  size_t index_ = kNoIndex;
+  std::vector<std::string>* errors_ = nullptr;
 };
 
 struct FieldInfo {

@@ -15,15 +15,52 @@ namespace redoubt::detail {
 
 namespace {
 
+// Where an object sits in the document, kept for the pass that sets fields: "objects[3]" at the top,
+// "children[2]" under its parent. A template's own object is the document itself: kNoPlace.
+constexpr size_t kNoPlace = static_cast<size_t>(-1);
+struct ObjectPlace {
+  size_t parent;  ///< kNoPlace at the top
+  std::string_view list;
+  size_t index;
+};
+
+// A component whose fields wait until every object exists.
 struct PendingFields {
   Component* component;
   const Variant* fields;
-  FieldContext ctx;
+  size_t object;  ///< its object's place
+  size_t index;   ///< in the object's "components"
+  std::string_view type;
+};
+
+// "objects[3].children[2].components[0].Enemy": the place of a waiting component's fields, written
+// from the kept object places only when an error names it.
+class PendingPlace final : public FieldPlace {
+ public:
+  PendingPlace(const std::vector<ObjectPlace>& objects, const PendingFields& fields)
+      : objects_(objects), fields_(fields) {}
+  void Write(std::string& out) const override {
+    WriteObject(out, fields_.object);
+    FieldContext::AppendMember(out, "components");
+    FieldContext::AppendIndex(out, fields_.index);
+    FieldContext::AppendMember(out, fields_.type);
+  }
+
+ private:
+  void WriteObject(std::string& out, size_t object) const {
+    if (object == kNoPlace) return;
+    const ObjectPlace& o = objects_[object];
+    WriteObject(out, o.parent);
+    FieldContext::AppendMember(out, o.list);
+    FieldContext::AppendIndex(out, o.index);
+  }
+  const std::vector<ObjectPlace>& objects_;
+  const PendingFields& fields_;
 };
 
 struct Builder {
-  FieldContext root;
   std::unordered_map<std::string, Object*> ids;
+  std::vector<ObjectPlace> places;
   std::vector<PendingFields> pending;
   bool ok = true;
 
@@ -32,8 +69,8 @@ struct Builder {
     ok = false;
   }
 
-  GameObject* BuildObject(const Variant& doc, Transform* parent, Scene* scene, const FieldContext& at);
-  void BuildComponent(GameObject* go, const Variant& doc, const FieldContext& at);
+  GameObject* BuildObject(const Variant& doc, Transform* parent, Scene* scene, const FieldContext& at, size_t place);
+  void BuildComponent(GameObject* go, const Variant& doc, const FieldContext& at, size_t object, size_t index);
   Variant Resolve(const Variant& v, const FieldContext& at);
 };
 
@@ -47,7 +84,8 @@ bool ReadString(const Variant* v, std::string& out, const FieldContext& at, Buil
   return false;
 }
 
-GameObject* Builder::BuildObject(const Variant& doc, Transform* parent, Scene* scene, const FieldContext& at) {
+GameObject* Builder::BuildObject(const Variant& doc, Transform* parent, Scene* scene, const FieldContext& at,
+                                 size_t place) {
   auto rec = doc.as<VariantRecord>();
   if (!rec) {
     Error(at, std::string("expects an object record, got ") + Variant::TypeName(doc.type()));
@@ -97,23 +135,29 @@ GameObject* Builder::BuildObject(const Variant& doc, Transform* parent, Scene* s
     }
   }
   if (const Variant* comps = doc.find("components")) {
+    const FieldContext components = at.Member("components");
     if (auto list = comps->as<VariantList>()) {
-      for (size_t i = 0; i < list->size(); ++i) BuildComponent(go, (*list)[i], at.Member("components").Index(i));
+      for (size_t i = 0; i < list->size(); ++i) BuildComponent(go, (*list)[i], components.Index(i), place, i);
     } else {
-      Error(at.Member("components"), "expects a list of components");
+      Error(components, "expects a list of components");
     }
   }
   if (const Variant* kids = doc.find("children")) {
+    const FieldContext children = at.Member("children");
     if (auto list = kids->as<VariantList>()) {
-      for (size_t i = 0; i < list->size(); ++i) BuildObject((*list)[i], t, scene, at.Member("children").Index(i));
+      for (size_t i = 0; i < list->size(); ++i) {
+        places.push_back({place, "children", i});
+        BuildObject((*list)[i], t, scene, children.Index(i), places.size() - 1);
+      }
     } else {
-      Error(at.Member("children"), "expects a list of objects");
+      Error(children, "expects a list of objects");
     }
   }
   return go;
 }
 
-void Builder::BuildComponent(GameObject* go, const Variant& doc, const FieldContext& at) {
+void Builder::BuildComponent(GameObject* go, const Variant& doc, const FieldContext& at, size_t object,
+                             size_t index) {
   if (!doc.as<VariantRecord>()) {
     Error(at, std::string("expects a component record, got ") + Variant::TypeName(doc.type()));
     return;
@@ -145,7 +189,7 @@ void Builder::BuildComponent(GameObject* go, const Variant& doc, const FieldCont
         Error(here, "expects a record of field values");
         continue;
       }
-      pending.push_back({c, &value, at.Member(typeName)});
+      pending.push_back({c, &value, object, index, *doc.find("type")->as<std::string>()});
     } else {
       Error(here, "unknown key of a component");
     }
@@ -198,24 +242,27 @@ Variant Builder::Resolve(const Variant& v, const FieldContext& at) {
 bool BuildTree(const Variant& objects, Scene* scene, const std::string& file, bool isTemplate,
                std::vector<std::string>* errors, std::vector<GameObject*>* roots) {
   Builder b;
-  b.root.file = file;
-  b.root.errors = errors;
+  const FieldContext root(file, "", errors);
   State().wakeSuppressed++;
   if (isTemplate) {
-    if (GameObject* go = b.BuildObject(objects, nullptr, scene, b.root))
+    if (GameObject* go = b.BuildObject(objects, nullptr, scene, root, kNoPlace))
       if (roots) roots->push_back(go);
   } else if (auto list = objects.as<VariantList>()) {
-    for (size_t i = 0; i < list->size(); ++i)
-      if (GameObject* go = b.BuildObject((*list)[i], nullptr, scene, b.root.Member("objects").Index(i)))
+    const FieldContext top = root.Member("objects");
+    for (size_t i = 0; i < list->size(); ++i) {
+      b.places.push_back({kNoPlace, "objects", i});
+      if (GameObject* go = b.BuildObject((*list)[i], nullptr, scene, top.Index(i), b.places.size() - 1))
         if (roots) roots->push_back(go);
+    }
   } else {
-    b.Error(b.root.Member("objects"), "expects a list of objects");
+    b.Error(root.Member("objects"), "expects a list of objects");
   }
   // References can point anywhere in the document: fields are set once every object exists.
   for (auto& p : b.pending) {
     if (!Ref<Component>(p.component)) continue;
     const TypeInfo* type = p.component->typeInfo();
-    FieldContext fields = p.ctx;
+    const PendingPlace place(b.places, p);
+    const FieldContext fields(file, place, errors);
     for (auto& [name, raw] : *p.fields->as<VariantRecord>()) {
       FieldContext here = fields.Member(name);
       const FieldInfo* f = type->FindField(name);

@@ -185,6 +185,53 @@ TEST_F(Reflection, WritingFieldsChecksTheValue) {
   EXPECT_FLOAT_EQ(s->waves[0].releaseWait, 1.5f) << "a nested record keeps the defaults of the fields it does not set";
 }
 
+// A context is a step of a chain on the reader's stack; nothing may keep one past the step it came
+// from, nor past the texts it names.
+template <class C>
+concept StepsFromATemporary = requires { C("f").Member("x"); } || requires { C("f").Index(0); };
+template <class C>
+concept NamesATemporaryText = requires(const C& c) { c.Member(std::string("x")); } ||
+                              requires { C(std::string("f")); } || requires { C("f", std::string("p")); };
+template <class C>
+concept StepsFromANamedContext = requires(const C& c, const std::string& name) {
+  c.Member(name);
+  c.Member("literal");
+  c.Index(3);
+};
+static_assert(!std::is_copy_constructible_v<FieldContext> && !std::is_move_constructible_v<FieldContext>);
+static_assert(!StepsFromATemporary<FieldContext> && !NamesATemporaryText<FieldContext>);
+static_assert(StepsFromANamedContext<FieldContext>);
+
+TEST_F(Reflection, FieldContextsWriteThePlaceOnlyForAnError) {
+  std::vector<std::string> errors;
+  const FieldContext file("a.json", "", &errors);
+  const FieldContext objects = file.Member("objects");
+  const FieldContext first = objects.Index(0);
+  first.Member("speed").Error("too fast");
+  file.Error("empty");
+  file.Index(2).Error("at an index");
+  const FieldContext unnamed = file.Member("");
+  unnamed.Member("x").Error("after an empty key");
+  const FieldContext argument({}, "argument", &errors);
+  argument.Index(1).Error("no file");
+  struct Kept final : FieldPlace {
+    void Write(std::string& out) const override { out += "objects[3].Enemy"; }
+  } kept;
+  const FieldContext resumed("b.json", kept, &errors);
+  resumed.Member("speed").Error("resumed");
+  resumed.Error("at the kept place");
+  EXPECT_EQ(errors, (std::vector<std::string>{"a.json: objects[0].speed: too fast", "a.json: empty",
+                                              "a.json: [2]: at an index", "a.json: x: after an empty key",
+                                              "argument[1]: no file", "b.json: objects[3].Enemy.speed: resumed",
+                                              "b.json: objects[3].Enemy: at the kept place"}));
+  EXPECT_EQ(first.Place(), "objects[0]");
+
+  LogCapture log;
+  const FieldContext noList("c.json");
+  noList.Member("volume").Error("logged");
+  EXPECT_TRUE(log.Contains("c.json: volume: logged", LogLevel::Error));
+}
+
 TEST_F(Reflection, MethodsByNameTakeEachArgumentKind) {
   GameObject* go = GameObject::Create("s");
   auto* s = go->AddComponent<Soldier>();

@@ -167,6 +167,14 @@ TEST_F(Scenes, LoaderErrorsNameTheFileAndThePlace) {
       {"unknown key", R"({"objects": [{"nmae": "x"}]})", "objects[0].nmae: unknown key of an object", true},
       {"missing template", R"({"objects": [{"components": [{"type": "Marker", "fields": {"prefab": {"template": "Gone"}}}]}]})",
        "no template \"Gone\"", true},
+      // Fields are set in a second pass, once every object exists; their place is still the whole path.
+      {"field deep in the tree",
+       R"({"objects": [{"name": "a"}, {"children": [{"children": [{}, {}, {"components": [{"type": "Marker"},
+           {"type": "Marker", "fields": {"value": "x"}}]}]}]}]})",
+       "Bad.json: objects[1].children[0].children[2].components[1].Marker.value: expects an integer", true},
+      {"reference deep in a field",
+       R"({"objects": [{"children": [{"components": [{"type": "Marker", "fields": {"peer": {"ref": "ghost"}}}]}]}]})",
+       "Bad.json: objects[0].children[0].components[0].Marker.peer: no object or component with id \"ghost\"", true},
   };
   for (const auto& c : cases) {
     World::Reset();
@@ -181,6 +189,18 @@ TEST_F(Scenes, LoaderErrorsNameTheFileAndThePlace) {
     EXPECT_TRUE(log.Contains("Bad.json", LogLevel::Error)) << c.what;
     EXPECT_EQ(SceneManager::sceneCount() == 1, c.loads) << c.what;
   }
+}
+
+TEST_F(Scenes, TemplateErrorsNameTheirPlaceFromTheTemplatesOwnObject) {
+  std::vector<std::string> errors;
+  LogCapture log;
+  Templates::LoadFromText("Crate", R"({"name": "Crate", "layer": "top", "children": [{"components": [{"type": "Marker",
+      "fields": {"value": 1.5, "label": 3}}]}]})", &errors);
+  const std::string file = Content::Path("templates/Crate.json");
+  EXPECT_EQ(errors, (std::vector<std::string>{file + ": layer: expects an integer, got string",
+                                              file + ": children[0].components[0].Marker.value: expects an integer, got 1.5",
+                                              file + ": children[0].components[0].Marker.label: expects a text, got int"}));
+  EXPECT_TRUE(log.Contains("Crate.json", LogLevel::Error));
 }
 
 TEST_F(Scenes, ABrokenOrMissingSceneLeavesTheLoadedOneAsItWas) {

@@ -117,11 +117,11 @@ void Animator::Bind() {
 
   // Every animator gets its own behaviour instances; their fields were checked when the asset loaded.
   behaviours_.resize(c->stateCount);
+  const std::string file = "content/animators/" + c->name + ".json";
   for (const AnimatorLayerDef& layer : c->layers)
     for (const AnimatorStateDef& state : layer.states)
       for (const StateBehaviourDef& def : state.behaviours) {
-        FieldContext ctx;
-        ctx.file = "content/animators/" + c->name + ".json";
+        const FieldContext ctx(file);
         if (auto b = StateBehaviours::Create(*def.type, def.fields, ctx)) behaviours_[state.index].push_back(std::move(b));
       }
   eventChecked_.assign(c->eventCount, 0);

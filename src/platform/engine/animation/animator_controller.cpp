@@ -93,9 +93,10 @@ struct AnimatorControllerParser {
   void Parameters(const Variant& doc, const FieldContext& at) {
     const VariantList* list = List(doc, "parameters", at, false);
     if (!list) return;
+    const FieldContext parameters = at.Member("parameters");
     for (size_t i = 0; i < list->size(); ++i) {
       const Variant& v = (*list)[i];
-      const FieldContext here = at.Member("parameters").Index(i);
+      const FieldContext here = parameters.Index(i);
       if (!Record(v, here, {"name", "type", "default"})) continue;
       AnimatorControllerParameter p;
       Name(v, p.name, here);
@@ -170,12 +171,16 @@ struct AnimatorControllerParser {
     }
     Read(v, "loop", s.loop, here);
     Number(v, "speed", s.speed, here, 0);
-    if (const VariantList* events = List(v, "events", here, false))
-      for (size_t i = 0; i < events->size(); ++i) Event((*events)[i], s, here.Member("events").Index(i));
+    if (const VariantList* events = List(v, "events", here, false)) {
+      const FieldContext at = here.Member("events");
+      for (size_t i = 0; i < events->size(); ++i) Event((*events)[i], s, at.Index(i));
+    }
     std::stable_sort(s.events.begin(), s.events.end(),
                      [](const AnimationEventDef& a, const AnimationEventDef& b) { return a.time < b.time; });
-    if (const VariantList* list = List(v, "behaviours", here, false))
-      for (size_t i = 0; i < list->size(); ++i) Behaviour((*list)[i], s, here.Member("behaviours").Index(i));
+    if (const VariantList* list = List(v, "behaviours", here, false)) {
+      const FieldContext at = here.Member("behaviours");
+      for (size_t i = 0; i < list->size(); ++i) Behaviour((*list)[i], s, at.Index(i));
+    }
     layer.states.push_back(std::move(s));
   }
 
@@ -243,8 +248,10 @@ struct AnimatorControllerParser {
     AnimatorStateTransition t;
     const int from = StateRef(v, "from", layer, here, true);
     const int to = StateRef(v, "to", layer, here, false);
-    if (const VariantList* list = List(v, "conditions", here, false))
-      for (size_t i = 0; i < list->size(); ++i) Condition((*list)[i], t, here.Member("conditions").Index(i));
+    if (const VariantList* list = List(v, "conditions", here, false)) {
+      const FieldContext at = here.Member("conditions");
+      for (size_t i = 0; i < list->size(); ++i) Condition((*list)[i], t, at.Index(i));
+    }
     Read(v, "hasExitTime", t.hasExitTime, here);
     Number(v, "exitTime", t.exitTime, here, 0);
     Number(v, "duration", t.duration, here, 0);
@@ -273,14 +280,18 @@ struct AnimatorControllerParser {
     if (i == 0) layer.weight = 1;  // the base layer always plays at full weight
     const VariantList* states = List(v, "states", here, true);
     if (states && states->empty()) Fail(here.Member("states"), "needs at least one state");
-    if (states)
-      for (size_t s = 0; s < states->size(); ++s) State((*states)[s], layer, here.Member("states").Index(s));
+    if (states) {
+      const FieldContext at = here.Member("states");
+      for (size_t s = 0; s < states->size(); ++s) State((*states)[s], layer, at.Index(s));
+    }
     if (v.find("defaultState")) {
       const int s = StateRef(v, "defaultState", layer, here, false);
       layer.defaultState = s >= 0 ? s : 0;
     }
-    if (const VariantList* list = List(v, "transitions", here, false))
-      for (size_t t = 0; t < list->size(); ++t) Transition((*list)[t], layer, here.Member("transitions").Index(t));
+    if (const VariantList* list = List(v, "transitions", here, false)) {
+      const FieldContext at = here.Member("transitions");
+      for (size_t t = 0; t < list->size(); ++t) Transition((*list)[t], layer, at.Index(t));
+    }
     out.layers.push_back(std::move(layer));
   }
 
@@ -293,8 +304,10 @@ struct AnimatorControllerParser {
               [this](int a, int b) { return out.parameters[a].name < out.parameters[b].name; });
     const VariantList* layers = List(doc, "layers", at, true);
     if (layers && layers->empty()) Fail(at.Member("layers"), "needs at least one layer");
-    if (layers)
-      for (size_t i = 0; i < layers->size(); ++i) Layer((*layers)[i], i, at.Member("layers").Index(i));
+    if (layers) {
+      const FieldContext each = at.Member("layers");
+      for (size_t i = 0; i < layers->size(); ++i) Layer((*layers)[i], i, each.Index(i));
+    }
     for (auto& layer : out.layers)
       for (auto& state : layer.states) {
         state.index = out.stateCount++;
@@ -322,9 +335,7 @@ std::shared_ptr<const AnimatorController> Build(std::string_view name, const nlo
   auto asset = std::make_shared<AnimatorController>();
   asset->name = std::string(name);
   std::vector<std::string> found;
-  FieldContext root;
-  root.file = file;
-  root.errors = &found;
+  const FieldContext root(file, "", &found);
   AnimatorControllerParser parser{*asset};
   parser.Document(detail::JsonToVariant(json), root);
   for (auto& e : found) report(e);

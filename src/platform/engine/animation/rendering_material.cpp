@@ -83,9 +83,10 @@ struct MaterialCatalogue {
             good = false;
             continue;
           }
+          const FieldContext colorsAt = at.Member(key);
           for (auto& [property, colour] : *colors) {
             Color c;
-            if (Codec<Color>::Read(colour, c, at.Member(key).Member(property)))
+            if (Codec<Color>::Read(colour, c, colorsAt.Member(property)))
               m->SetColor(property, c);
             else
               good = false;
@@ -116,9 +117,7 @@ struct MaterialCatalogue {
       EngineLog::Error(error);
       return;
     }
-    FieldContext root;
-    root.file = path;
-    Read(detail::JsonToVariant(json), root);
+    Read(detail::JsonToVariant(json), FieldContext(path));
   }
 };
 
@@ -155,10 +154,7 @@ bool LoadFromText(std::string_view text, std::string_view file, std::vector<std:
       EngineLog::Error(error);
     return false;
   }
-  FieldContext root;
-  root.file = std::string(file);
-  root.errors = errors;
-  return c.Read(detail::JsonToVariant(json), root);
+  return c.Read(detail::JsonToVariant(json), FieldContext(file, "", errors));
 }
 
 void Clear() { catalogue() = MaterialCatalogue{}; }

@@ -53,9 +53,7 @@ bool ArgFrom(const Variant& v, std::decay_t<P>& out, std::string* error) {
       }
     }
     std::vector<std::string> errors;
-    FieldContext ctx;
-    ctx.place = "argument";
-    ctx.errors = &errors;
+    const FieldContext ctx({}, "argument", &errors);
     if (Codec<D>::Read(v, out, ctx)) return true;
     if (error) *error = errors.empty() ? ArgumentError(v, "another kind of value") : errors.front();
     return false;

@@ -167,9 +167,7 @@ bool LoadFromText(std::string_view text, const std::string& file, std::string* e
   }
   Variant doc = detail::JsonToVariant(json);
   std::vector<std::string> errors;
-  FieldContext root;
-  root.file = file;
-  root.errors = &errors;
+  const FieldContext root(file, "", &errors);
   auto rec = doc.as<VariantRecord>();
   if (!rec) root.Error(std::string("expects a record with \"clips\" and \"sprites\", got ") + Variant::TypeName(doc.type()));
 

@@ -100,9 +100,7 @@ class Args {
   template <class T>
   bool ReadWith(std::string_view key, const Variant& v, T& out) {
     std::vector<std::string> errors;
-    FieldContext ctx;
-    ctx.place = std::string(key);
-    ctx.errors = &errors;
+    const FieldContext ctx({}, key, &errors);
     if (Codec<T>::Read(v, out, ctx)) return true;
     return Fail(errors.empty() ? std::string(key) + ": does not fit" : errors.front());
   }

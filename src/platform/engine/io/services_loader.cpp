@@ -17,7 +17,6 @@ namespace redoubt {
 namespace {
 
 struct Reader {
-  FieldContext root;
   std::vector<std::string> errors;
 
   bool Text(const Variant& v, const FieldContext& at, std::string& out) {
@@ -201,14 +200,13 @@ bool LoadServicesFromText(std::string_view text, const std::string& file, std::s
     return false;
   }
   Reader r;
-  r.root.file = file;
-  r.root.errors = &r.errors;
+  const FieldContext root(file, "", &r.errors);
   DeviceFacts facts;
   for (auto& [key, value] : *rec) {
     if (key == "device")
-      r.Device(value, r.root.Member(key), facts);
+      r.Device(value, root.Member(key), facts);
     else if (key == "application")
-      r.Application(value, r.root.Member(key), facts);
+      r.Application(value, root.Member(key), facts);
     // Other sections belong to the services that read them.
   }
   if (!r.errors.empty()) {

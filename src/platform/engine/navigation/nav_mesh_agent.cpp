@@ -120,9 +120,7 @@ NavMeshSettings SettingsOf(const Scene& scene, float* floorThickness) {
   NavMeshSettings settings;
   float thickness = 0.5f;
   if (const Variant* nav = scene.section("navigation")) {
-    FieldContext ctx;
-    ctx.file = scene.name();
-    ctx.place = "navigation";
+    const FieldContext ctx(scene.name(), "navigation");
     if (auto rec = nav->as<VariantRecord>()) {
       for (auto& [key, value] : *rec) {
         float* target = key == "agentRadius" ? &settings.agentRadius

@@ -160,9 +160,10 @@ struct Reader {
     }
     for (size_t i = 0; i < list->size(); ++i) {
       StoreProductSettings p;
-      Product((*list)[i], at.Index(i), p);
+      const FieldContext here = at.Index(i);
+      Product((*list)[i], here, p);
       if (!p.id.empty() && s.Find(p.id)) {
-        at.Index(i).Member("id").Error("repeats the product \"" + p.id + "\"");
+        here.Member("id").Error("repeats the product \"" + p.id + "\"");
         continue;
       }
       s.products.push_back(std::move(p));
@@ -271,9 +272,10 @@ bool ParseStoreSettings(std::string_view text, const std::string& file, StoreSet
   }
   // Owned products are checked against the catalogue, wherever the file lists them.
   if (owned) {
-    r.Owned(*owned, root.Member("owned"), s);
+    const FieldContext ownedAt = root.Member("owned");
+    r.Owned(*owned, ownedAt, s);
     for (size_t i = 0; i < s.owned.size(); ++i)
-      if (!s.Find(s.owned[i])) root.Member("owned").Index(i).Error("names no product of \"products\"");
+      if (!s.Find(s.owned[i])) ownedAt.Index(i).Error("names no product of \"products\"");
   }
   if (!r.errors.empty()) {
     if (error) *error = r.errors.front();

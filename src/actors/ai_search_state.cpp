@@ -1,5 +1,6 @@
 #include "actors/ai_search_state.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "actors/actor.h"
@@ -56,6 +57,21 @@ void AISearchState::startSearch() {
     generated.CopyTo(*block);
     _blocks.push_back(block);
   }
+  // Room for the whole search up front: from here on its lists only fill (a block's points move
+  // from pending to investigated, the history gains a point at a time, the searched block is a
+  // copy of one of these), so a search that goes further than the earlier ones allocates nothing.
+  constexpr int kRoom = 8;
+  int largest = 0;
+  for (kit::SearchBlock* block : _blocks) {
+    const int points = block->Count() + block->InvestigatedCount() + kRoom;
+    block->Reserve(points);
+    largest = std::max(largest, points);
+  }
+  _block->Reserve(largest);
+  _points.Reserve(_points.Count() + kRoom);
+  _investigated.reserve(2 * static_cast<std::size_t>(_points.Count()) + kRoom);
+  _investigatedBlocks.reserve(_blocks.size() + kRoom);
+  _blocks.reserve(_blocks.size() + kRoom);
 }
 
 void AISearchState::ClearSearchHistory() {

@@ -36,6 +36,9 @@ void BaseActor::Awake() {
   _body = Ref<Rigidbody>(go->GetComponent<Rigidbody>());
   _health = Ref<kit::CharacterHealth>(go->GetComponent<kit::CharacterHealth>());
   refreshHeight();
+  // Room for the covers a step can touch (a corner holds two or three), so that the first cover
+  // met in the middle of a fight does not allocate.
+  coverScratch_.reserve(8);
 }
 
 void BaseActor::OnEnable() { kit::ActorRegistry::Global().Register(this); }

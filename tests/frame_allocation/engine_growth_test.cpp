@@ -1,10 +1,12 @@
 // Routine frames and tween records are made ahead when more are needed than ever before, so that a
 // number of live routines or tweens that wobbles a little above its first peak allocates nothing.
+// A registry whose items come and go (the grenades in flight) reuses the entries of those that left.
 
 #include <gtest/gtest.h>
 
 #include "counting_allocator.h"
 #include "platform/engine/engine_fixture.h"
+#include "platform/engine/ordered_registry.h"
 #include "platform/tween.h"
 
 namespace redoubt::testing {
@@ -56,6 +58,33 @@ TEST(TweenRecords, AFewMoreTweensThanAtTheFirstPeakAllocateNothing) {
   EXPECT_EQ(bench::Allocations() - before, 0) << "12 to 14 live after a peak of 10";
   EXPECT_FLOAT_EQ(values[13], 1.0f);
   EXPECT_EQ(engine.ActiveCount(), 0);
+}
+
+TEST(OrderedRegistryEntries, ItemsComingAndGoingUnderTheirPeakAllocateNothing) {
+  int items[6] = {};
+  OrderedRegistry<int> registry;
+  registry.Reserve(8);
+  // The first peak: three at once.
+  for (int i = 0; i < 3; ++i) registry.Add(&items[i]);
+  for (int i = 0; i < 3; ++i) registry.Remove(&items[i]);
+  const long long before = bench::Allocations();
+  for (int round = 0; round < 4; ++round) {
+    int* a = &items[(round + 3) % 6];
+    int* b = &items[(round + 4) % 6];
+    ASSERT_TRUE(registry.Add(a));
+    ASSERT_TRUE(registry.Add(b));
+    ASSERT_FALSE(registry.Add(a)) << "an entry reused is still known";
+    ASSERT_TRUE(registry.Remove(a));
+    ASSERT_EQ(registry.Items().size(), 1u);
+    ASSERT_EQ(registry.Items()[0], b);
+    ASSERT_TRUE(registry.Remove(b));
+    EXPECT_FALSE(registry.Contains(a) || registry.Contains(b));
+  }
+  registry.Add(&items[0]);
+  registry.Clear();  // a world reset keeps the entries too
+  registry.Add(&items[1]);
+  EXPECT_TRUE(registry.Contains(&items[1]) && !registry.Contains(&items[0]));
+  EXPECT_EQ(bench::Allocations() - before, 0);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 // - Items are plain pointers: an item leaves before it is destroyed (components do in OnDisable,
 //   which the engine runs before any destruction). Engine objects are indexed by their id, so a new
 //   object at a freed address is never taken for an old entry; other types by their address.
+// - The index keeps the entries of items that left for the next ones: once as many items have
+//   been registered at once as ever will be, registering and leaving allocate nothing.
 // - Two ways to walk. `Items()` is the list without holes: nothing may register or leave while it
 //   is walked. A walk by slot (`slotCount()`, `Slot(i)`, re-reading the count each step) may have
 //   items leave and join while it runs: one that leaves before its turn is not visited (its slot
@@ -38,7 +40,18 @@ class OrderedRegistry {
   /// keeps its place.
   bool Add(T* item) {
     if (!item) return false;
-    if (!index_.try_emplace(KeyOf(item), items_.size()).second) return false;
+    const Key key = KeyOf(item);
+    if (spare_.empty()) {
+      if (!index_.try_emplace(key, items_.size()).second) return false;
+    } else {
+      if (index_.count(key) != 0) return false;
+      // An index entry of an item that left, so that registering again allocates nothing.
+      auto node = std::move(spare_.back());
+      spare_.pop_back();
+      node.key() = key;
+      node.mapped() = items_.size();
+      index_.insert(std::move(node));
+    }
     items_.push_back(item);
     return true;
   }
@@ -48,7 +61,7 @@ class OrderedRegistry {
     auto it = index_.find(KeyOf(item));
     if (it == index_.end()) return false;
     items_[it->second] = nullptr;
-    index_.erase(it);
+    spare_.push_back(index_.extract(it));
     holes_ = true;
     return true;
   }
@@ -78,9 +91,15 @@ class OrderedRegistry {
     }
     items_.resize(kept);
   }
+  /// Makes room for `n` items (and as many slots, holes included) without allocating.
+  void Reserve(size_t n) {
+    items_.reserve(n);
+    index_.reserve(n);
+    spare_.reserve(n);
+  }
   void Clear() {
     items_.clear();
-    index_.clear();
+    while (!index_.empty()) spare_.push_back(index_.extract(index_.begin()));
     holes_ = false;
   }
   /// Slots in registration order, holes included: a hole is null.
@@ -99,6 +118,9 @@ class OrderedRegistry {
 
   std::vector<T*> items_;
   std::unordered_map<Key, size_t> index_;
+  // Index entries kept from items that left (registries such as the grenades in flight see the
+  // same few items come and go all the time).
+  std::vector<typename std::unordered_map<Key, size_t>::node_type> spare_;
   bool holes_ = false;
 };
 

@@ -249,6 +249,7 @@ void CharacterMotor::OnDisable() {
 }
 
 void CharacterMotor::Start() {
+  if (GameObject* grenade = Grenade.get()) grenadePool_.Fill(grenade, kPooledGrenades);
   appliedHeight_ = Height;
   SendMessage("OnStandingHeight", Height);
   // A character placed with its weapon in hand has it ready from the first frame.

@@ -53,6 +53,7 @@
 #include "platform/kit/character_health.h"
 #include "platform/kit/character_movement.h"
 #include "platform/kit/cover.h"
+#include "platform/kit/grenade.h"
 #include "platform/kit/grenade_path.h"
 #include "platform/kit/weapon.h"
 
@@ -82,6 +83,10 @@ struct GrenadeSettings {
   float Step = 0.05f;         ///< seconds between predicted path points
   float Gravity = 9.81f;      ///< m/s^2, downward
 };
+
+/// Grenades a thrower makes ahead of its throws: as many as can fly at once (a fuse of 2-3 s, a
+/// throw every 0.9 s); a fourth in flight would be made then.
+inline constexpr int kPooledGrenades = 3;
 
 /// The movement action the body is in; at most one at a time.
 enum class MotorAction : std::int32_t { None = 0, Roll = 1, Jump = 2, Climb = 3, Vault = 4 };
@@ -407,6 +412,7 @@ class CharacterMotor : public Component, public CharacterLife {
   float releaseTimer_ = 0.0f;   // seconds until the grenade leaves the hand (while > 0)
   Vector3 throwTarget_;
   Ref<GameObject> lastGrenade_;
+  GrenadePool grenadePool_;
 
   std::string customAction_;
   std::vector<Ref<Component>> listeners_;

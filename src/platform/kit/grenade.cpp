@@ -19,7 +19,8 @@ namespace {
 // destruction) and at their explosion; a world reset forgets them as well.
 OrderedRegistry<Grenade>& Live() {
   static OrderedRegistry<Grenade> grenades;
-  static const int listener = World::AddResetListener([] { grenades.Clear(); });
+  // Room for a fight's worth in the air at once, holes of the frame's explosions included.
+  static const int listener = (grenades.Reserve(32), World::AddResetListener([] { grenades.Clear(); }));
   (void)listener;
   return grenades;
 }
@@ -170,7 +171,84 @@ void Grenade::Explode() {
   if (ExplosionEffectSlot >= 0) SpawnEffect(ExplosionEffectSlot, center, Quaternion::identity());
   Alerts::Broadcast(center, kExplosionAlertRange, AlertType::Explosion, thrower,
                     thrower ? ActorRegistry::Global().ActorOf(thrower) : nullptr, false);
-  if (GameObject* self = gameObject()) Object::Destroy(self);
+  if (GameObject* self = gameObject()) {
+    if (pooled_)
+      self->SetActive(false);
+    else
+      Object::Destroy(self);
+  }
+}
+
+// Pool -------------------------------------------------------------------------------------------
+
+GrenadePool::~GrenadePool() { release(); }
+
+void GrenadePool::release() {
+  for (const Ref<Grenade>& ref : grenades_) {
+    Grenade* g = ref.get();
+    if (!g) continue;
+    g->pooled_ = false;
+    if (!g->activated_ || g->exploded_)
+      if (GameObject* go = g->gameObject()) Object::Destroy(go);
+  }
+  grenades_.clear();
+}
+
+void GrenadePool::Fill(const GameObject* original, int count) {
+  release();
+  original_ = Ref<GameObject>(const_cast<GameObject*>(original));
+  if (!original || !original->GetComponent<Grenade>()) return;
+  grenades_.reserve(static_cast<std::size_t>(std::max(count, 0)) + 2);
+  for (int i = 0; i < count; ++i) make();
+}
+
+Grenade* GrenadePool::make() {
+  GameObject* original = original_.get();
+  GameObject* copy = original ? InstantiateInactive(original, original->transform()->position(), original->transform()->rotation()) : nullptr;
+  Grenade* g = copy ? copy->GetComponent<Grenade>() : nullptr;
+  if (!g) {
+    if (copy) Object::Destroy(copy);
+    return nullptr;
+  }
+  g->pooled_ = true;
+  grenades_.push_back(Ref<Grenade>(g));
+  return g;
+}
+
+Grenade* GrenadePool::Take(Vector3 position, Quaternion rotation) {
+  Grenade* taken = nullptr;
+  for (const Ref<Grenade>& ref : grenades_) {
+    Grenade* g = ref.get();
+    if (g && g->pooled_ && (!g->activated_ || g->exploded_) && !g->gameObject()->activeSelf()) {
+      taken = g;
+      break;
+    }
+  }
+  if (!taken) {
+    // Dropped (destroyed) grenades leave their places to new ones.
+    std::erase_if(grenades_, [](const Ref<Grenade>& ref) { return ref.get() == nullptr; });
+    taken = make();
+  }
+  if (!taken) return nullptr;
+  // As a fresh copy of the template: the fields a throw may change come back from the original.
+  const Grenade* model = original_.get() ? original_.get()->GetComponent<Grenade>() : nullptr;
+  if (model) {
+    taken->ExplosionRadius = model->ExplosionRadius;
+    taken->Damage = model->Damage;
+    taken->Duration = model->Duration;
+    taken->Bounciness = model->Bounciness;
+    taken->Gravity = model->Gravity;
+    taken->DamageMask = model->DamageMask;
+    taken->ExplosionEffectSlot = model->ExplosionEffectSlot;
+    taken->Timer = model->Timer;
+  }
+  taken->activated_ = false;
+  taken->exploded_ = false;
+  taken->thrower_ = {};
+  taken->flight_ = GrenadeFlight{};
+  taken->transform()->SetPositionAndRotation(position, rotation);
+  taken->gameObject()->SetActive(true);
+  return taken;
 }
 
 static const TypeRegistration<Grenade> kGrenadeType = Reflect<Grenade>("Grenade")

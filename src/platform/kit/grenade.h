@@ -10,7 +10,8 @@
 // through its nearest hit zone (`BodyPartHealth::Deal`, thrower as attacker) when it has one, else
 // its kit health (`CharacterHealth::Deal`, not a head hit). Each damaged character gets "OnHit"
 // with a `Hit` of type Explosion, the thrower "OnSuccessfulHit"; an `Explosion` alert of 30 m goes
-// out, and the grenade's object is destroyed at the end of the frame.
+// out, and the grenade's object is destroyed at the end of the frame — or, for a grenade of a
+// `GrenadePool`, switched off until the pool throws it again.
 
 #include <cstdint>
 #include <span>
@@ -69,15 +70,50 @@ class Grenade : public Component {
   /// Activated grenades that have not exploded, in order of activation.
   static std::span<Grenade* const> All();
 
+  /// Whether the grenade belongs to a pool (switched off after its explosion, not destroyed).
+  bool IsPooled() const { return pooled_; }
+
   void Update() override;
   void OnDisable() override;
 
  private:
+  friend class GrenadePool;
   void unlist();
   GrenadeFlight flight_;
   bool activated_ = false;
   bool exploded_ = false;
+  bool pooled_ = false;
   Ref<GameObject> thrower_;
+};
+
+/// A thrower's grenades, made from its template ahead of the throws (switched off) and thrown again
+/// after each explosion, so that a throw and its blast allocate nothing. A grenade made by the pool
+/// is a copy of the template as `Instantiate` makes one, name and fields alike.
+class GrenadePool {
+ public:
+  GrenadePool() = default;
+  GrenadePool(const GrenadePool&) = delete;
+  GrenadePool& operator=(const GrenadePool&) = delete;
+  /// Grenades still flying are left to explode and be destroyed; the idle ones are destroyed.
+  ~GrenadePool();
+
+  /// Makes `count` switched-off copies of `original` (an object with a grenade component), after
+  /// letting go of the grenades of an earlier template as the destructor does. Null makes none.
+  void Fill(const GameObject* original, int count);
+  /// A grenade of the pool at `position` and `rotation`, switched on and not yet activated: an
+  /// idle one, else a new copy that joins the pool. Null when the template is gone or holds no
+  /// grenade.
+  Grenade* Take(Vector3 position, Quaternion rotation);
+  /// Grenades made so far (idle or flying).
+  int Size() const { return static_cast<int>(grenades_.size()); }
+  /// The template the pool copies (null before the first `Fill`).
+  const GameObject* Template() const { return original_.get(); }
+
+ private:
+  Grenade* make();
+  void release();
+  Ref<GameObject> original_;
+  std::vector<Ref<Grenade>> grenades_;
 };
 
 }  // namespace redoubt::kit

@@ -226,9 +226,11 @@ void CharacterMotor::releaseGrenade() {
   Vector3 origin = ThrowOrigin(angle);
   GameObject* original = Grenade.get();
   if (!original) return;
-  GameObject* copy = Instantiate(original, origin, Quaternion::Euler(0.0f, angle, 0.0f));
-  kit::Grenade* grenade = copy ? copy->GetComponent<kit::Grenade>() : nullptr;
+  // The pool is made at the start; a template set later gets its own pool at its first throw.
+  if (grenadePool_.Template() != original) grenadePool_.Fill(original, kPooledGrenades);
+  kit::Grenade* grenade = grenadePool_.Take(origin, Quaternion::Euler(0.0f, angle, 0.0f));
   if (!grenade) return;
+  GameObject* copy = grenade->gameObject();
   // The motor's settings rule the flight, so the thrown grenade flies the path predicted with them.
   grenade->Gravity = Grenades.Gravity;
   grenade->Throw(origin, throwTarget_, Grenades.MaxVelocity, gameObject());

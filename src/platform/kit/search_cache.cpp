@@ -74,6 +74,12 @@ void SearchBlock::Clear() {
   index_ = -1;
 }
 
+void SearchBlock::Reserve(int points) {
+  const auto n = static_cast<std::size_t>(std::max(points, 0));
+  pending_.reserve(n);
+  investigated_.reserve(n);
+}
+
 void SearchBlock::CopyTo(SearchBlock& block) const {
   if (&block == this) return;
   block.pending_.assign(pending_.begin(), pending_.end());

@@ -23,6 +23,7 @@
 // the order covers and zones were enabled: deterministic, and allocation-free once its storage
 // has grown to the level's size. `Restart()` (on every scene load) starts over.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -77,6 +78,8 @@ class SearchPointData {
   void Clear() { points_.clear(); }
   /// Becomes a copy of `other`, reusing this store's storage.
   void CopyFrom(const SearchPointData& other);
+  /// Makes room for `count` points.
+  void Reserve(int count) { points_.reserve(static_cast<std::size_t>(std::max(count, 0))); }
 
  private:
   std::vector<SearchPoint> points_;
@@ -114,6 +117,9 @@ class SearchBlock {
   void Clear();
   /// Makes `block` a copy of this one (lists, centre, index), reusing its storage.
   void CopyTo(SearchBlock& block) const;
+  /// Makes room for `points` points in each list, so that filling either up to that allocates
+  /// nothing.
+  void Reserve(int points);
 
   /// Mean position of every point added since the last `Clear()`; zero for none.
   Vector3 Center() const { return total_ > 0 ? sum_ / static_cast<float>(total_) : Vector3(); }

@@ -119,6 +119,14 @@ btRigidBody* PhysicsWorld::Impl::RigidOf(BodyHandle h) const {
 void PhysicsWorld::Impl::RebuildShape(int slot) {
   ColliderSlot& s = colliders[slot];
   detail::ScaledShape scaled = detail::ScaleShape(s.shape, s.scale);
+  // Out of the world and rid of the old shape before the new one is made, so that a shape that
+  // changes again and again (a character crouching and standing) reuses the block it gave back
+  // instead of needing two at once.
+  bool wasIn = s.inWorld;
+  if (wasIn) RemoveFromWorld(slot);
+  if (s.object) s.object->setCollisionShape(nullptr);
+  if (s.rigid) s.rigid->setCollisionShape(nullptr);
+  s.btShape.reset();
   std::unique_ptr<btConvexShape> shape;
   switch (s.shape.type) {
     case ShapeType::Box:
@@ -137,8 +145,6 @@ void PhysicsWorld::Impl::RebuildShape(int slot) {
         shape = std::make_unique<btCapsuleShape>(scaled.radius, scaled.segmentLength);
       break;
   }
-  bool wasIn = s.inWorld;
-  if (wasIn) RemoveFromWorld(slot);
   if (s.object) s.object->setCollisionShape(shape.get());
   if (s.rigid) s.rigid->setCollisionShape(shape.get());
   s.btShape = std::move(shape);

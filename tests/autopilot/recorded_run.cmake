@@ -4,16 +4,7 @@
 # cmake -DREDOUBT=exe -DWORK=dir -DSEED=n -P recorded_run.cmake
 file(REMOVE_RECURSE ${WORK})
 
-# Progress as the session leaves it after every Desert level: the map opens on Snow_1.
-function(stand_at_snow_1 data)
-  set(ints "")
-  foreach(r 0 1)
-    foreach(v 0 1 2 3 4)
-      string(APPEND ints "\"Location0_region_${r}_level_${v}\": 1, ")
-    endforeach()
-  endforeach()
-  file(WRITE ${data}/prefs.json "{\"ints\": {${ints}\"CurrentLocationIndex\": 0, \"CurrentRegionIndex\": 1, \"CurrentLevelIndex\": 5, \"Tutorial\": 1}, \"floats\": {}, \"strings\": {}}\n")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/stand_at_snow_1.cmake)
 
 foreach(run plain recorded)
   file(MAKE_DIRECTORY ${WORK}/${run})
